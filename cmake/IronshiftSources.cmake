@@ -1,0 +1,10 @@
+# Source lists are globbed per layer so a new file needs no CMake edit;
+# CONFIGURE_DEPENDS re-globs on every build.
+function(ironshift_glob out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()

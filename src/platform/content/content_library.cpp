@@ -1,0 +1,389 @@
+// ContentLibrary: the checker and the builder of scene and template files.
+#include "platform/content/content_library.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+namespace platform {
+
+namespace {
+
+using json = nlohmann::json;
+
+const char* const kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+
+bool isObjectKey(const std::string& k) {
+    for (const char* allowed : kObjectKeys)
+        if (k == allowed) return true;
+    return false;
+}
+
+// Where an object sits in its file, for messages: "/Canvas/Panel/Button".
+std::string childPath(const std::string& parent, const json& node) {
+    std::string name = node.is_object() && node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "?";
+    return parent + "/" + name;
+}
+
+struct IdEntry {
+    const json* node;
+    std::string path;
+};
+using IdMap = std::unordered_map<std::string, IdEntry>;
+
+class FileRefChecker final : public RefChecker {
+public:
+    FileRefChecker(const IdMap& ids, ContentLibrary& lib, const ParsedScene* local) : ids_(ids), lib_(lib), local_(local) {}
+
+    std::string checkObject(std::string_view id) const override {
+        return ids_.count(std::string(id)) ? "" : "no object with id \"" + std::string(id) + "\" in this file";
+    }
+    std::string checkComponent(std::string_view id, const std::function<bool(const Component&)>& isType,
+                               std::string_view typeLabel) const override {
+        auto it = ids_.find(std::string(id));
+        if (it == ids_.end()) return "no object with id \"" + std::string(id) + "\" in this file";
+        const json& comps = it->second.node->value("components", json::array());
+        for (const json& c : comps) {
+            const TypeInfo* t = c.is_object() && c.contains("type") && c["type"].is_string()
+                                    ? Registry::instance().find(c["type"].get<std::string>())
+                                    : nullptr;
+            if (t && t->isA && t->isA(isType)) return {};
+        }
+        return "object \"" + std::string(id) + "\" has no component of the referenced kind (" + std::string(typeLabel) + ")";
+    }
+    std::string checkTemplate(std::string_view name) const override {
+        std::string error;
+        return lib_.findTemplate(name, local_, &error) ? "" : error;
+    }
+    std::string checkOperation(std::string_view id, std::string_view op, const json& arg) const override {
+        auto it = ids_.find(std::string(id));
+        if (it == ids_.end()) return "no object with id \"" + std::string(id) + "\" in this file";
+        OpArg given;
+        if (arg.is_number_integer()) given = arg.get<int>();
+        else if (arg.is_number()) given = arg.get<float>();
+        else if (arg.is_string()) given = arg.get<std::string>();
+        else if (arg.is_boolean()) given = arg.get<bool>();
+        else if (!arg.is_null()) return "an operation argument must be a number, string or boolean";
+        for (const json& c : it->second.node->value("components", json::array())) {
+            const TypeInfo* t = c.is_object() && c.contains("type") && c["type"].is_string()
+                                    ? Registry::instance().find(c["type"].get<std::string>())
+                                    : nullptr;
+            const Operation* o = findOperation(t, op);
+            if (!o) continue;
+            OpArg out;
+            if (!coerceArg(o->arg, given, out)) return "operation \"" + std::string(op) + "\" takes " + std::string(argKindName(o->arg));
+            return {};
+        }
+        return "object \"" + std::string(id) + "\" has no component with an operation \"" + std::string(op) + "\"";
+    }
+
+private:
+    const IdMap& ids_;
+    ContentLibrary& lib_;
+    const ParsedScene* local_;
+};
+
+class BuildResolver final : public RefResolver {
+public:
+    BuildResolver(const std::unordered_map<std::string, SceneObject*>& ids, ContentLibrary& lib, const ParsedScene* local)
+        : ids_(ids), lib_(lib), local_(local) {}
+    SceneObject* object(std::string_view id) const override {
+        auto it = ids_.find(std::string(id));
+        return it == ids_.end() ? nullptr : it->second;
+    }
+    Component* component(std::string_view id, const std::function<bool(const Component&)>& isType) const override {
+        SceneObject* o = object(id);
+        if (!o) return nullptr;
+        for (const auto& c : o->components())
+            if (isType(*c)) return c.get();
+        return nullptr;
+    }
+    const Template* templ(std::string_view name) const override { return lib_.findTemplate(name, local_, nullptr); }
+
+private:
+    const std::unordered_map<std::string, SceneObject*>& ids_;
+    ContentLibrary& lib_;
+    const ParsedScene* local_;
+};
+
+std::string lineColumn(const std::string& text, std::size_t byte) {
+    std::size_t line = 1, col = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+// The object list of a document: a scene's "objects" or a template's one root.
+std::vector<const json*> rootsOf(const json& root, bool isTemplate) {
+    std::vector<const json*> out;
+    if (isTemplate) {
+        out.push_back(&root);
+    } else if (root.contains("objects")) {
+        for (const json& o : root["objects"]) out.push_back(&o);
+    }
+    return out;
+}
+
+}  // namespace
+
+ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::shared_ptr<ParsedScene> ContentLibrary::parseText(std::string text, std::string label) const {
+    auto parsed = std::make_shared<ParsedScene>();
+    parsed->file = std::move(label);
+    try {
+        parsed->doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        parsed->error = parsed->file + ": syntax error at " + lineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " +
+                        std::string(e.what()).substr(std::string(e.what()).find(':') + 2);
+    }
+    return parsed;
+}
+
+std::shared_ptr<ParsedScene> ContentLibrary::parseFile(const std::string& relativePath) const {
+    std::ifstream in(root_ / relativePath, std::ios::binary);
+    if (!in) {
+        auto parsed = std::make_shared<ParsedScene>();
+        parsed->file = relativePath;
+        parsed->error = relativePath + ": cannot read the file (looked in " + root_.string() + ")";
+        return parsed;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parseText(buffer.str(), relativePath);
+}
+
+std::string ContentLibrary::check(ParsedScene& scene) {
+    if (!scene.error.empty()) return scene.error;
+    if (scene.checked) return {};
+    const json& doc = scene.doc;
+    if (!doc.is_object()) return scene.file + ": the file must hold a JSON object";
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects" && it.key() != "templates" && it.key() != "scene")
+            return scene.file + ": unknown top-level key \"" + it.key() + "\" (expected \"objects\", \"templates\", \"scene\")";
+    if (doc.contains("objects") && !doc["objects"].is_array()) return scene.file + ": \"objects\" must be an array";
+    scene.localTemplates.clear();
+    if (doc.contains("templates")) {
+        if (!doc["templates"].is_object()) return scene.file + ": \"templates\" must be an object of name: object";
+        for (auto it = doc["templates"].begin(); it != doc["templates"].end(); ++it)
+            scene.localTemplates[it.key()] = std::make_unique<Template>(it.key(), scene.file, it.value());
+    }
+    const ParsedScene* saved = currentLocal_;
+    currentLocal_ = &scene;
+    std::string error;
+    for (auto& [name, t] : scene.localTemplates) {
+        error = checkTree(t->root(), scene.file + " (template \"" + name + "\")", true);
+        if (!error.empty()) break;
+    }
+    if (error.empty()) error = checkTree(doc, scene.file, false);
+    currentLocal_ = saved;
+    if (error.empty()) scene.checked = true;
+    return error;
+}
+
+std::string ContentLibrary::checkTree(const json& root, const std::string& file, bool isTemplate) {
+    const std::vector<const json*> roots = rootsOf(root, isTemplate);
+    // Pass 1: shapes of objects, and ids.
+    IdMap ids;
+    std::vector<std::pair<const json*, std::string>> all;
+    std::function<std::string(const json&, const std::string&)> collect = [&](const json& node, const std::string& parentPath) -> std::string {
+        const std::string path = childPath(parentPath, node);
+        if (!node.is_object()) return file + ": " + path + ": an object must be a JSON object";
+        if (!node.contains("name") || !node["name"].is_string()) return file + ": " + path + ": field \"name\": expected a string";
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (!isObjectKey(it.key())) return file + ": " + path + ": field \"" + it.key() + "\": unknown field of an object";
+        auto expect = [&](const char* key, bool ok, const char* what) -> std::string {
+            return node.contains(key) && !ok ? file + ": " + path + ": field \"" + key + "\": expected " + what : "";
+        };
+        const RefChecker* none = nullptr;
+        (void)none;
+        std::string bad;
+        if (!(bad = expect("id", node.contains("id") && node["id"].is_string(), "a string")).empty()) return bad;
+        if (!(bad = expect("tag", node.contains("tag") && node["tag"].is_string(), "a string")).empty()) return bad;
+        if (!(bad = expect("layer", node.contains("layer") && node["layer"].is_number_integer(), "an integer")).empty()) return bad;
+        if (!(bad = expect("active", node.contains("active") && node["active"].is_boolean(), "true or false")).empty()) return bad;
+        for (const char* vec : {"position", "rotation", "scale"}) {
+            const bool ok = node.contains(vec) && node[vec].is_array() && node[vec].size() == 3 &&
+                            node[vec][0].is_number() && node[vec][1].is_number() && node[vec][2].is_number();
+            if (!(bad = expect(vec, ok, "an array of 3 numbers")).empty()) return bad;
+        }
+        if (!(bad = expect("components", node.contains("components") && node["components"].is_array(), "an array")).empty()) return bad;
+        if (!(bad = expect("children", node.contains("children") && node["children"].is_array(), "an array")).empty()) return bad;
+        if (node.contains("id")) {
+            const std::string id = node["id"].get<std::string>();
+            if (auto it = ids.find(id); it != ids.end())
+                return file + ": " + path + ": field \"id\": duplicate id \"" + id + "\" (also on " + it->second.path + ")";
+            ids[id] = {&node, path};
+        }
+        all.emplace_back(&node, path);
+        for (const json& child : node.value("children", json::array()))
+            if (std::string e = collect(child, path); !e.empty()) return e;
+        return {};
+    };
+    for (const json* r : roots)
+        if (std::string e = collect(*r, ""); !e.empty()) return e;
+
+    // Pass 2: components and their fields.
+    FileRefChecker refs(ids, *this, currentLocal_);
+    for (const auto& [node, path] : all) {
+        const json& comps = node->value("components", json::array());
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            const json& c = comps[i];
+            const std::string where = file + ": " + path + ": component " + std::to_string(i);
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return where + ": field \"type\": expected a type name";
+            const std::string typeName = c["type"].get<std::string>();
+            const TypeInfo* type = Registry::instance().find(typeName);
+            if (!type) return where + ": field \"type\": unknown component type \"" + typeName + "\"";
+            if (!type->create) return where + ": type \"" + typeName + "\" cannot be authored";
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                const std::string& key = it.key();
+                if (key == "type") continue;
+                const std::string at = file + ": " + path + ": " + typeName + " field \"" + key + "\": ";
+                if (key == "enabled") {
+                    if (!it.value().is_boolean()) return at + "expected true or false";
+                    continue;
+                }
+                const FieldInfo* f = type->field(key);
+                if (!f) return at + "unknown field of " + typeName;
+                if (std::string bad = f->check(it.value(), refs); !bad.empty()) return at + bad;
+            }
+        }
+    }
+    return {};
+}
+
+const Template* ContentLibrary::findTemplate(std::string_view name, const ParsedScene* local, std::string* error) {
+    if (!local) local = currentLocal_;
+    if (local) {
+        auto it = local->localTemplates.find(name);
+        if (it != local->localTemplates.end()) return it->second.get();
+    }
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+    if (auto it = badTemplates_.find(name); it != badTemplates_.end()) {
+        if (error) *error = it->second;
+        return nullptr;
+    }
+    const std::string n(name);
+    for (const std::string& c : checking_)
+        if (c == n) {
+            if (error) *error = "template \"" + n + "\" contains itself";
+            return nullptr;
+        }
+    const bool safeName = !n.empty() && n.find("..") == std::string::npos && n.front() != '/';
+    const std::string rel = "templates/" + n + ".json";
+    std::shared_ptr<ParsedScene> parsed = safeName ? parseFile(rel) : nullptr;
+    std::string message;
+    if (!safeName) message = "bad template name \"" + n + "\"";
+    else if (!parsed->error.empty()) message = "template \"" + n + "\": " + parsed->error;
+    else {
+        checking_.push_back(n);
+        const ParsedScene* saved = currentLocal_;
+        currentLocal_ = nullptr;  // a template file sees only itself
+        message = checkTree(parsed->doc, rel, true);
+        currentLocal_ = saved;
+        checking_.pop_back();
+    }
+    if (!message.empty()) {
+        badTemplates_[n] = message;
+        if (error) *error = message;
+        return nullptr;
+    }
+    auto t = std::make_unique<Template>(n, rel, std::move(parsed->doc));
+    const Template* out = t.get();
+    templates_[n] = std::move(t);
+    return out;
+}
+
+std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::vector<const json*>& roots, Scene& scene,
+                                                                      const ParsedScene* local) {
+    std::unordered_map<std::string, SceneObject*> ids;
+    std::vector<std::pair<const json*, SceneObject*>> built;
+
+    std::function<std::unique_ptr<SceneObject>(const json&)> make = [&](const json& node) {
+        auto o = scene.makeDetached(node["name"].get<std::string>());
+        if (node.contains("tag")) o->setTag(node["tag"].get<std::string>());
+        if (node.contains("layer")) o->setLayer(node["layer"].get<int>());
+        if (node.contains("active")) o->activeSelf_ = node["active"].get<bool>();
+        auto vec = [&](const char* key, glm::vec3 def) {
+            if (!node.contains(key)) return def;
+            const json& v = node[key];
+            return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        };
+        o->transform().setLocalPosition(vec("position", glm::vec3(0.0f)));
+        o->transform().setLocalRotation(quatFromEuler(vec("rotation", glm::vec3(0.0f))));
+        o->transform().setLocalScale(vec("scale", glm::vec3(1.0f)));
+        if (node.contains("id")) ids[node["id"].get<std::string>()] = o.get();
+        for (const json& c : node.value("components", json::array())) {
+            const TypeInfo* type = Registry::instance().find(c["type"].get<std::string>());
+            std::unique_ptr<Component> comp = type->create();
+            comp->typeInfo_ = type;
+            comp->enabled_ = c.value("enabled", true);
+            o->addComponent(std::move(comp));
+        }
+        built.emplace_back(&node, o.get());
+        for (const json& child : node.value("children", json::array())) scene.attach(make(child), o.get());
+        return o;
+    };
+    std::vector<std::unique_ptr<SceneObject>> tops;
+    for (const json* r : roots) tops.push_back(make(*r));
+
+    BuildResolver refs(ids, *this, local);
+    for (const auto& [node, object] : built) {
+        const json& comps = node->value("components", json::array());
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            const json& c = comps[i];
+            Component& comp = *object->components()[i];
+            const TypeInfo* type = comp.typeInfo();
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                if (it.key() == "type" || it.key() == "enabled") continue;
+                type->field(it.key())->assign(comp, it.value(), refs);
+            }
+        }
+    }
+    return tops;
+}
+
+void ContentLibrary::build(const ParsedScene& parsed, Scene& scene) {
+    const ParsedScene* saved = currentLocal_;
+    currentLocal_ = &parsed;
+    // Every object and field exists before the first one activates.
+    std::vector<std::unique_ptr<SceneObject>> roots = buildTrees(rootsOf(parsed.doc, false), scene, &parsed);
+    currentLocal_ = saved;
+    for (auto& r : roots) scene.attach(std::move(r), nullptr);
+}
+
+SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, glm::vec3 position, glm::quat rotation) {
+    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, nullptr).front());
+    o->transform().setLocalPosition(position);
+    o->transform().setLocalRotation(rotation);
+    return scene.attach(std::move(o), nullptr);
+}
+
+SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, SceneObject* parent) {
+    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, nullptr).front());
+    return scene.attach(std::move(o), parent);
+}
+
+SceneObject* instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation) {
+    if (!t) return nullptr;
+    Engine& e = engine();
+    return &e.content().instantiate(*t.get(), e.scene(), position, rotation);
+}
+
+SceneObject* instantiate(const TemplateRef& t, SceneObject* parent) {
+    if (!t) return nullptr;
+    Engine& e = engine();
+    return &e.content().instantiate(*t.get(), e.scene(), parent);
+}
+
+}  // namespace platform

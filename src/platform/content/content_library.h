@@ -1,0 +1,90 @@
+// ContentLibrary: reads scene and template files from the content folder,
+// checks them against the registry, and builds them into the scene.
+// A file with any fault (syntax, unknown type or field, wrong value type,
+// dangling reference, duplicate id) is refused whole with one message naming
+// the file, the object path and the field; nothing of it is built.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/content/field_codec.h"
+
+namespace platform {
+
+class Scene;
+class SceneObject;
+
+// A checked blueprint of one object tree that can be copied into a scene.
+class Template {
+public:
+    Template(std::string name, std::string file, nlohmann::json root)
+        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
+    const std::string& name() const { return name_; }
+    const std::string& file() const { return file_; }
+    const nlohmann::json& root() const { return root_; }
+
+private:
+    std::string name_;
+    std::string file_;
+    nlohmann::json root_;
+};
+
+// A scene file read and parsed (possibly off the main thread), then checked.
+struct ParsedScene {
+    std::string file;   // for messages, relative to the content folder
+    nlohmann::json doc;
+    std::string error;  // syntax or read error; empty when parsed
+    bool checked = false;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> localTemplates;
+};
+
+class ContentLibrary {
+public:
+    explicit ContentLibrary(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // Reads and parses a file (thread-safe; touches nothing shared).
+    std::shared_ptr<ParsedScene> parseFile(const std::string& relativePath) const;
+    std::shared_ptr<ParsedScene> parseText(std::string text, std::string label) const;
+
+    // Checks a parsed scene against the registry (main thread). Empty string: fine.
+    std::string check(ParsedScene& scene);
+    // Builds every root object of a checked scene into `scene` and activates them.
+    void build(const ParsedScene& parsed, Scene& scene);
+
+    // A template by name: scene-local first (when given), then content/templates/<name>.json.
+    // Loads and checks it on first use; null with `error` set when it is missing or bad.
+    const Template* findTemplate(std::string_view name, const ParsedScene* local, std::string* error);
+
+    // Copies a template into the scene: at a pose, or under a parent. The copy keeps
+    // the template's active state.
+    SceneObject& instantiate(const Template& t, Scene& scene, glm::vec3 position, glm::quat rotation);
+    SceneObject& instantiate(const Template& t, Scene& scene, SceneObject* parent);
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+    std::map<std::string, std::string, std::less<>> badTemplates_;  // name -> message
+    std::vector<std::string> checking_;  // templates being checked (cycle guard)
+    const ParsedScene* currentLocal_ = nullptr;
+
+    std::string checkTree(const nlohmann::json& root, const std::string& file, bool isTemplate);
+    std::vector<std::unique_ptr<SceneObject>> buildTrees(const std::vector<const nlohmann::json*>& roots, Scene& scene,
+                                                         const ParsedScene* local);
+};
+
+// Game-side shorthand: copy a template into the running engine's scene.
+SceneObject* instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation);
+SceneObject* instantiate(const TemplateRef& t, SceneObject* parent);
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// Operations: a behaviour's public operations, callable by name from content
+// (buttons, animation events), scheduled calls and routines started by name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/core/routine.h"
+
+namespace platform {
+
+class Component;
+struct TypeInfo;
+
+// The one argument an operation may take.
+using OpArg = std::variant<std::monostate, int, float, std::string, bool>;
+
+enum class ArgKind { None, Int, Float, String, Bool };
+
+std::string_view argKindName(ArgKind kind);
+ArgKind argKindOf(const OpArg& arg);
+
+struct Operation {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    bool isRoutine = false;  // returns a Routine: started on its component when called
+    // Calls it on `target` (of the registered type). A routine operation returns the
+    // routine through `started` instead of running it.
+    void (*call)(const Operation& self, Component& target, const OpArg& arg, Routine* started) = nullptr;
+    const void* member = nullptr;  // the member function, kept by the registry
+};
+
+// Finds an operation of a registered type by name; null if there is none.
+const Operation* findOperation(const TypeInfo* type, std::string_view name);
+
+// Converts an argument to what the operation takes (int <-> float, none -> default).
+// Returns false when it cannot.
+bool coerceArg(ArgKind want, const OpArg& given, OpArg& out);
+
+// Calls op on target now: a routine operation is started on target under op's name.
+void callOperation(const Operation& op, Component& target, const OpArg& arg);
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// Scene: the live tree of scene objects of one loaded scene, and the one place
+// where lifecycle callbacks are dispatched (order rules: component.h).
+// Changes during iteration are safe: step lists are walked by index and
+// compacted after the pass, destruction is queued and flushed once per frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();  // every object is disabled, then destroyed
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return engine_; }
+    const std::string& name() const { return name_; }
+
+    // A new object, active, under parent (null: a root).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // An object not yet in the tree: builders fill it in, then attach() it.
+    std::unique_ptr<SceneObject> makeDetached(std::string name);
+    // Puts a detached object into the tree; it activates if its parent is active.
+    SceneObject& attach(std::unique_ptr<SceneObject> object, SceneObject* parent = nullptr);
+
+    const std::vector<SceneObject*>& roots() const { return rootView_; }
+
+    // Destroy at the end of this frame, or after `delay` seconds of game time.
+    void destroy(SceneObject& object, double delay = 0.0);
+    void destroy(Component& component, double delay = 0.0);
+
+    // Lookups over active objects (like the game expects).
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // By name anywhere in the tree, or by path from the root when it starts with '/'.
+    SceneObject* find(std::string_view nameOrPath) const;
+    // By path from the root, active or not ("Canvas/Panel/Button").
+    SceneObject* findPath(std::string_view path) const;
+    template <class T> T* findObjectOfType() const;
+
+    std::size_t objectCount() const;
+
+    // ---- engine side: the frame phases ----
+    void runStarts();
+    void runPhysicsSteps();
+    void runFrameSteps();
+    void runLateFrameSteps();
+    void flushDestroys();
+
+    // ---- hierarchy side: called by SceneObject / Component ----
+    void refreshActivation(SceneObject& top);
+    void componentAdded(Component& c);
+    void componentFlagChanged(Component& c);
+    void reparent(SceneObject& object, SceneObject* parent, bool worldPositionStays);
+
+private:
+    struct StepList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+    };
+
+    Engine& engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<SceneObject*> rootView_;
+    StepList physics_, frame_, late_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<ObjectRef> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    bool tearingDown_ = false;
+
+    bool parentActive(const SceneObject& o) const;
+    void bringUp(Component& c);
+    void bringDown(Component& c);
+    void list(Component& c);
+    void unlist(Component& c);
+    static void add(StepList& l, Component& c, std::int32_t& slot);
+    static void remove(StepList& l, std::int32_t& slot);
+    static void compact(StepList& l, std::int32_t Component::*slot);
+    void destroyNow(SceneObject& object);
+    void destroyNow(Component& c);
+    std::unique_ptr<SceneObject> take(SceneObject& object);  // out of its parent or the roots
+};
+
+template <class T>
+T* Scene::findObjectOfType() const {
+    for (SceneObject* r : rootView_)
+        if (T* t = r->getComponentInChildren<T>(false)) return t;
+    return nullptr;
+}
+
+}  // namespace platform
