@@ -17,6 +17,14 @@ using json = nlohmann::json;
 
 const char* const kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 
+// A member array of an object, or an empty one (by reference: callers keep pointers into it).
+const json& arrayOr(const json& node, const char* key) {
+    static const json empty = json::array();
+    if (!node.is_object()) return empty;
+    auto it = node.find(key);
+    return it != node.end() && it->is_array() ? *it : empty;
+}
+
 bool isObjectKey(const std::string& k) {
     for (const char* allowed : kObjectKeys)
         if (k == allowed) return true;
@@ -46,7 +54,7 @@ public:
                                std::string_view typeLabel) const override {
         auto it = ids_.find(std::string(id));
         if (it == ids_.end()) return "no object with id \"" + std::string(id) + "\" in this file";
-        const json& comps = it->second.node->value("components", json::array());
+        const json& comps = arrayOr(*it->second.node, "components");
         for (const json& c : comps) {
             const TypeInfo* t = c.is_object() && c.contains("type") && c["type"].is_string()
                                     ? Registry::instance().find(c["type"].get<std::string>())
@@ -68,7 +76,7 @@ public:
         else if (arg.is_string()) given = arg.get<std::string>();
         else if (arg.is_boolean()) given = arg.get<bool>();
         else if (!arg.is_null()) return "an operation argument must be a number, string or boolean";
-        for (const json& c : it->second.node->value("components", json::array())) {
+        for (const json& c : arrayOr(*it->second.node, "components")) {
             const TypeInfo* t = c.is_object() && c.contains("type") && c["type"].is_string()
                                     ? Registry::instance().find(c["type"].get<std::string>())
                                     : nullptr;
@@ -226,7 +234,7 @@ std::string ContentLibrary::checkTree(const json& root, const std::string& file,
             ids[id] = {&node, path};
         }
         all.emplace_back(&node, path);
-        for (const json& child : node.value("children", json::array()))
+        for (const json& child : arrayOr(node, "children"))
             if (std::string e = collect(child, path); !e.empty()) return e;
         return {};
     };
@@ -236,7 +244,7 @@ std::string ContentLibrary::checkTree(const json& root, const std::string& file,
     // Pass 2: components and their fields.
     FileRefChecker refs(ids, *this, currentLocal_);
     for (const auto& [node, path] : all) {
-        const json& comps = node->value("components", json::array());
+        const json& comps = arrayOr(*node, "components");
         for (std::size_t i = 0; i < comps.size(); ++i) {
             const json& c = comps[i];
             const std::string where = file + ": " + path + ": component " + std::to_string(i);
@@ -323,7 +331,7 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
         o->transform().setLocalRotation(quatFromEuler(vec("rotation", glm::vec3(0.0f))));
         o->transform().setLocalScale(vec("scale", glm::vec3(1.0f)));
         if (node.contains("id")) ids[node["id"].get<std::string>()] = o.get();
-        for (const json& c : node.value("components", json::array())) {
+        for (const json& c : arrayOr(node, "components")) {
             const TypeInfo* type = Registry::instance().find(c["type"].get<std::string>());
             std::unique_ptr<Component> comp = type->create();
             comp->typeInfo_ = type;
@@ -331,7 +339,7 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
             o->addComponent(std::move(comp));
         }
         built.emplace_back(&node, o.get());
-        for (const json& child : node.value("children", json::array())) scene.attach(make(child), o.get());
+        for (const json& child : arrayOr(node, "children")) scene.attach(make(child), o.get());
         return o;
     };
     std::vector<std::unique_ptr<SceneObject>> tops;
@@ -339,7 +347,7 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
 
     BuildResolver refs(ids, *this, local);
     for (const auto& [node, object] : built) {
-        const json& comps = node->value("components", json::array());
+        const json& comps = arrayOr(*node, "components");
         for (std::size_t i = 0; i < comps.size(); ++i) {
             const json& c = comps[i];
             Component& comp = *object->components()[i];

@@ -75,6 +75,10 @@ public:
     int buildIndexOf(std::string_view name) const;  // -1 if not in the list
     // Builds the first scene now; false with a message when its content is bad.
     bool startWith(std::string_view sceneName, std::string* error);
+    // Builds an already parsed scene now (tests and tools); false with a message when bad.
+    bool startWithParsed(std::string_view sceneName, ParsedScene& parsed, std::string* error) {
+        return activate(std::string(sceneName), parsed, error);
+    }
     // Replaces the current scene at the end of this frame.
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);

@@ -415,6 +415,10 @@ SceneObject* Scene::findPath(std::string_view path) const {
     return nullptr;
 }
 
+Scene::StepListSizes Scene::stepListSizes() const {
+    return {physics_.items.size() - physics_.holes, frame_.items.size() - frame_.holes, late_.items.size() - late_.holes};
+}
+
 std::size_t Scene::objectCount() const {
     std::size_t n = 0;
     std::vector<const SceneObject*> stack(rootView_.begin(), rootView_.end());

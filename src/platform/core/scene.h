@@ -49,6 +49,10 @@ public:
     template <class T> T* findObjectOfType() const;
 
     std::size_t objectCount() const;
+    struct StepListSizes {
+        std::size_t physics, frame, late;
+    };
+    StepListSizes stepListSizes() const;  // live entries of the per-step lists
 
     // ---- engine side: the frame phases ----
     void runStarts();

@@ -21,6 +21,11 @@ public:
     const std::string& error() const { return error_; }
     const std::string& sceneName() const { return sceneName_; }
 
+    // Blocks until the file is read and parsed (tools and tests; the game never waits).
+    void waitUntilParsed() {
+        if (parsing_.valid()) parsing_.wait();
+    }
+
     bool allowSceneActivation = true;
 
 private:

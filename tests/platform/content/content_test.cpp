@@ -1,0 +1,130 @@
+// Authored content: fields, references, templates, and one clear message per fault.
+#include <gtest/gtest.h>
+
+#include "platform/content/content_library.h"
+#include "support/engine_fixture.h"
+#include "support/probe.h"
+
+using namespace platform;
+using namespace testsupport;
+
+namespace {
+
+struct Spawner : Probe {
+    TemplateRef prefab;
+};
+
+class Content : public EngineFixture {
+protected:
+    void SetUp() override {
+        registerProbeTypes();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            Registry::instance().add<Spawner>("Spawner").field("prefab", &Spawner::prefab);
+        }
+        probeLog().clear();
+        EngineFixture::SetUp();
+    }
+};
+
+TEST_F(Content, FieldsAndReferencesAreFilledBeforeAnythingIsCreated) {
+    load(R"({"objects":[
+      {"name":"A","id":"a","position":[1,2,3],"rotation":[0,90,0],"scale":[2,2,2],"tag":"manager","layer":3,
+       "components":[{"type":"Probe","label":"x","counter":4,"number":2.5,"list":[1,2,3],"other":"#b","peer":"#b"}]},
+      {"name":"B","id":"b","components":[{"type":"Probe","label":"y","peer":null}]}]})");
+    SceneObject* a = obj("/A");
+    Probe* p = a->getComponent<Probe>();
+    EXPECT_EQ(p->label, "x");
+    EXPECT_EQ(p->counter, 4);
+    EXPECT_FLOAT_EQ(p->number, 2.5f);
+    EXPECT_EQ(p->list, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(p->other.get(), obj("/B"));
+    EXPECT_EQ(p->peer.get(), obj("/B")->getComponent<Probe>());
+    EXPECT_EQ(a->tag(), "manager");
+    EXPECT_EQ(a->layer(), 3);
+    EXPECT_NEAR(a->transform().position().y, 2.0f, 1e-5);
+    EXPECT_NEAR(a->transform().forward().x, 1.0f, 1e-5) << "yaw 90 turns forward to +x";
+    EXPECT_NEAR(a->transform().lossyScale().x, 2.0f, 1e-5);
+}
+
+TEST_F(Content, SceneTemplatesAreCopiedWithTheirActiveState) {
+    load(R"({"templates":{"coin":{"name":"Coin","active":false,"components":[{"type":"Probe","label":"coin","stepHooks":false}],
+                                  "children":[{"name":"Shine","id":"s"}]}},
+            "objects":[{"name":"Spawner","components":[{"type":"Probe","label":"sp","stepHooks":false}]}]})");
+    std::string error;
+    const Template* t = content.findTemplate("coin", nullptr, &error);
+    ASSERT_EQ(t, nullptr) << "scene templates are found through the scene being loaded only";
+    // Through a field, as the game does it.
+    load(R"({"templates":{"coin":{"name":"Coin","active":false,"components":[{"type":"Probe","label":"coin","stepHooks":false}]}},
+            "objects":[{"name":"S","components":[{"type":"Spawner","prefab":"coin"}]}]})");
+    Spawner* s = obj("/S")->getComponent<Spawner>();
+    ASSERT_TRUE(s->prefab);
+    probeLog().clear();
+    SceneObject* copy = instantiate(s->prefab, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_TRUE(probeLog().empty()) << "an inactive copy is not created yet";
+    copy->setActive(true);
+    EXPECT_EQ(probeLog().front(), "coin:created");
+    EXPECT_NEAR(copy->transform().position().x, 5.0f, 1e-5);
+    SceneObject* under = instantiate(s->prefab, obj("/S"));
+    EXPECT_EQ(under->parent(), obj("/S"));
+}
+
+struct BadCase {
+    const char* what;
+    const char* json;
+    std::vector<std::string> mustMention;
+};
+
+class BadContent : public Content, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadContent, IsRefusedWithOneMessageAndBuildsNothing) {
+    load(R"({"objects":[{"name":"Before","components":[{"type":"Probe","label":"before","stepHooks":false}]}]})");
+    probeLog().clear();
+    const std::string error = tryLoad(GetParam().json);
+    ASSERT_FALSE(error.empty()) << GetParam().what;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    EXPECT_NE(error.find("inline.json"), std::string::npos) << error;
+    for (const std::string& m : GetParam().mustMention) EXPECT_NE(error.find(m), std::string::npos) << GetParam().what << ": " << error;
+    EXPECT_TRUE(probeLog().empty()) << "nothing of the refused scene was built";
+    EXPECT_NE(obj("/Before"), nullptr) << "the scene that was there stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, BadContent,
+    ::testing::Values(
+        BadCase{"syntax error", "{\"objects\":[\n{\"name\":\"A\",}]}", {"syntax error", "line 2"}},
+        BadCase{"unknown type", R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
+                {"/A/B", "unknown component type", "Nope"}},
+        BadCase{"unknown field", R"({"objects":[{"name":"A","components":[{"type":"Probe","labell":"x"}]}]})",
+                {"/A", "labell", "unknown field"}},
+        BadCase{"wrong value type", R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":"three"}]}]})",
+                {"/A", "counter", "integer"}},
+        BadCase{"wrong element type", R"({"objects":[{"name":"A","components":[{"type":"Probe","list":[1,"x"]}]}]})",
+                {"/A", "list", "[1]"}},
+        BadCase{"dangling reference", R"({"objects":[{"name":"A","components":[{"type":"Probe","other":"#ghost"}]}]})",
+                {"/A", "other", "ghost"}},
+        BadCase{"component reference of the wrong kind",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","peer":"#q"}]},{"name":"Q","id":"q","components":[{"type":"Quiet"}]}]})",
+                {"/A", "peer"}},
+        BadCase{"duplicate id", R"({"objects":[{"name":"A","id":"x"},{"name":"B","id":"x"}]})", {"/B", "duplicate id", "x"}},
+        BadCase{"unknown object key", R"({"objects":[{"name":"A","postion":[0,0,0]}]})", {"/A", "postion"}},
+        BadCase{"bad vector", R"({"objects":[{"name":"A","position":[0,0]}]})", {"/A", "position"}},
+        BadCase{"missing name", R"({"objects":[{"components":[]}]})", {"name"}},
+        BadCase{"missing template", R"({"objects":[{"name":"A","components":[{"type":"Spawner","prefab":"no-such"}]}]})",
+                {"/A", "prefab", "no-such"}}));
+
+TEST(HexColor, Forms) {
+    Color c;
+    EXPECT_TRUE(parseHexColor("#f00", c));
+    EXPECT_EQ(c, Color(1, 0, 0, 1));
+    EXPECT_TRUE(parseHexColor("#00ff0080", c));
+    EXPECT_NEAR(c.a, 128.0f / 255.0f, 1e-6);
+    EXPECT_FALSE(parseHexColor("#12345", c));
+    EXPECT_FALSE(parseHexColor("red", c));
+    EXPECT_FALSE(parseHexColor("#zzz", c));
+}
+
+}  // namespace
