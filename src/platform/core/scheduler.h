@@ -25,27 +25,31 @@ public:
     void runDue(double now);
 
     std::size_t pending() const { return heap_.size(); }
-    void clear() { heap_.clear(); }
+    void clear();
     void dropDead();  // forgets records whose owner is gone (after a scene change)
 
 private:
-    struct Record {
+    // The heap holds small keys; what to run sits in a slot table beside it.
+    struct Key {
         double due;
         std::uint64_t order;
+        std::uint32_t slot;
+    };
+    struct Later {
+        bool operator()(const Key& a, const Key& b) const { return a.due != b.due ? a.due > b.due : a.order > b.order; }
+    };
+    struct Payload {
         Ref<Tracked> owner;
-        const Operation* op;  // null for an action
+        const Operation* op = nullptr;  // null for an action
         OpArg arg;
         std::function<void()> action;
     };
-    struct Later {
-        bool operator()(const Record& a, const Record& b) const {
-            return a.due != b.due ? a.due > b.due : a.order > b.order;
-        }
-    };
-    std::vector<Record> heap_;
+    std::vector<Key> heap_;
+    std::vector<Payload> payloads_;
+    std::vector<std::uint32_t> freeSlots_;
     std::uint64_t nextOrder_ = 0;
 
-    void push(Record r);
+    void push(double due, Payload p);
 };
 
 }  // namespace platform

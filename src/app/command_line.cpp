@@ -1,0 +1,126 @@
+// Command line parsing: every flag, with a one-line error for anything unknown or malformed.
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            std::size_t used = 0;
+            out = static_cast<T>(std::stod(text, &used));
+            return used == text.size() && std::isfinite(out);
+        } catch (...) {
+            return false;
+        }
+    } else {
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && ptr == text.data() + text.size();
+    }
+}
+
+}  // namespace
+
+std::string helpText() {
+    return R"(Usage: ironshift [options]
+
+  --headless             no window, no OpenGL, no audio device; frames advance by --dt
+  --dt S                 real seconds per headless frame (default 0.0166667)
+  --frames N             quit after N frames
+  --data-dir DIR         saved progress, analytics log and screenshots
+                         (default $XDG_DATA_HOME/ironshift or ~/.local/share/ironshift)
+  --content DIR          the content folder (default: beside the binary, else the source tree's)
+  --scene NAME           start in this scene instead of the splash (any file in content/scenes/)
+  --level N              write "selectedlevel" = N to the saved store before the first scene
+  --character N          write "Gun" = N to the saved store before the first scene
+  --input-script FILE    drive input from FILE: lines "<seconds> <verb> <args>"
+  --trace FILE           write a JSON line per event (analytics, store writes, scenes, ...)
+  --screenshot FILE.png  save the last frame (window mode)
+  --no-ads               run without the advertising service
+  --network MODE         none | carrier | lan (default: read the machine's interfaces)
+  --seed N               seed the game's random numbers
+  --help                 this text
+)";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                result.error = "option " + a + " needs a value (see --help)";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto bad = [&](const std::string& v, const char* what) {
+            result.error = "bad value for " + a + ": \"" + v + "\" (expected " + what + ")";
+            return result;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            result.help = true;
+            return result;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--no-ads") {
+            o.noAds = true;
+        } else if (a == "--dt") {
+            if (!value(v)) return result;
+            if (!parseNumber(v, o.dt) || o.dt <= 0.0 || o.dt > 10.0) return bad(v, "seconds between 0 and 10");
+        } else if (a == "--frames") {
+            if (!value(v)) return result;
+            if (!parseNumber(v, o.frames) || o.frames < 0) return bad(v, "a whole number >= 0");
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return result;
+            if (o.dataDir.empty()) return bad(v, "a folder");
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return result;
+            if (o.contentDir.empty()) return bad(v, "a folder");
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return result;
+            if (o.scene.empty()) return bad(v, "a scene name");
+        } else if (a == "--level") {
+            if (!value(v)) return result;
+            int n = 0;
+            if (!parseNumber(v, n)) return bad(v, "a whole number");
+            o.level = n;
+        } else if (a == "--character") {
+            if (!value(v)) return result;
+            int n = 0;
+            if (!parseNumber(v, n)) return bad(v, "a whole number");
+            o.character = n;
+        } else if (a == "--input-script") {
+            if (!value(o.inputScript)) return result;
+        } else if (a == "--trace") {
+            if (!value(o.tracePath)) return result;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return result;
+            if (o.screenshot.size() < 5 || o.screenshot.substr(o.screenshot.size() - 4) != ".png") return bad(o.screenshot, "a .png file");
+        } else if (a == "--network") {
+            if (!value(o.network)) return result;
+            if (o.network != "none" && o.network != "carrier" && o.network != "lan") return bad(o.network, "none, carrier or lan");
+        } else if (a == "--seed") {
+            if (!value(v)) return result;
+            unsigned long long n = 0;
+            if (!parseNumber(v, n)) return bad(v, "a whole number >= 0");
+            o.seed = n;
+        } else {
+            result.error = "unknown option \"" + a + "\" (see --help)";
+            return result;
+        }
+    }
+    result.options = o;
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// The command line of the game (stable: tests and acceptance checks rely on it).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    double dt = 1.0 / 60.0;           // headless real seconds per frame
+    long long frames = -1;            // quit after N frames (-1: run until quit)
+    std::string dataDir;              // empty: $XDG_DATA_HOME/ironshift
+    std::string contentDir;           // empty: beside the binary, else the source tree
+    std::string scene;                // empty: the splash
+    std::optional<int> level;         // written to "selectedlevel" before the first scene
+    std::optional<int> character;     // written to "Gun" before the first scene
+    std::string inputScript;
+    std::string tracePath;
+    std::string screenshot;
+    bool noAds = false;
+    std::string network;              // none | carrier | lan; empty: read the machine
+    std::optional<unsigned long long> seed;
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // empty on error or --help
+    std::string error;               // one line, for stderr (exit 2)
+    bool help = false;
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string helpText();
+
+}  // namespace app

@@ -1,0 +1,125 @@
+// GameApp: services, engine, systems and the frame loop.
+#include "app/game_app.h"
+
+#include <iostream>
+#include <memory>
+
+#include "app/build_list.h"
+#include "app/paths.h"
+#include "app/type_registry.h"
+#include "platform/content/content_library.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/services/ads.h"
+#include "platform/services/analytics.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
+#include "platform/services/network.h"
+#include "platform/services/trace.h"
+#include "platform/services/trace_hooks.h"
+#include "platform/services/tracing_services.h"
+#include "platform/services/url.h"
+#include "platform/store/sqlite_store.h"
+
+namespace app {
+
+namespace {
+
+int fail(const std::string& message, int code = 2) {
+    std::cerr << "ironshift: " << message << "\n";
+    return code;
+}
+
+// Every service the engine is given, owned in one place for the run.
+struct Services {
+    platform::Trace trace;
+    std::unique_ptr<platform::SqliteStore> store;
+    std::unique_ptr<platform::AnalyticsLog> analytics;
+    std::unique_ptr<platform::NetworkService> network;
+    std::unique_ptr<platform::AdService> ads;
+    std::unique_ptr<platform::UrlOpener> url;
+    platform::AppControl appControl;
+    // Tracing wrappers, present only with --trace.
+    std::unique_ptr<platform::AnalyticsLog> tracedAnalytics;
+    std::unique_ptr<platform::AdService> tracedAds;
+    std::unique_ptr<platform::UrlOpener> tracedUrl;
+
+    ~Services() { platform::untraceLogs(); }
+
+    platform::EngineServices view() {
+        platform::EngineServices s;
+        s.store = store.get();
+        s.analytics = tracedAnalytics ? tracedAnalytics.get() : analytics.get();
+        s.ads = tracedAds ? tracedAds.get() : ads.get();
+        s.network = network.get();
+        s.url = tracedUrl ? tracedUrl.get() : url.get();
+        s.app = &appControl;
+        s.trace = &trace;
+        return s;
+    }
+};
+
+}  // namespace
+
+int runGame(const Options& o) {
+    if (!o.headless && !hasDisplay())
+        return fail("no display server (DISPLAY is not set); to run without a window: ironshift --headless --frames 600");
+
+    const std::filesystem::path contentDir = findContentDir(o.contentDir);
+    if (contentDir.empty())
+        return fail(o.contentDir.empty() ? "cannot find the content folder (beside the binary or in the source tree); pass --content DIR"
+                                         : "no content folder at " + o.contentDir);
+    const std::filesystem::path dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+
+    Services sv;
+    if (!o.tracePath.empty()) {
+        std::string error;
+        if (!sv.trace.open(o.tracePath, &error)) return fail("cannot write the trace: " + error);
+    }
+    std::string notice;  // a store moved aside is already told on stderr and in the log
+    sv.store = platform::SqliteStore::open(dataDir, &notice);
+    sv.analytics = std::make_unique<platform::FileAnalyticsLog>(dataDir / "analytics.jsonl");
+    if (!o.network.empty())
+        sv.network = std::make_unique<platform::FixedNetworkService>(*platform::parseReachability(o.network));
+    else
+        sv.network = std::make_unique<platform::SystemNetworkService>();
+    if (!o.noAds) {
+        platform::NetworkService* net = sv.network.get();
+        sv.ads = std::make_unique<platform::HouseAdService>([net] { return net->reachability(); });
+    }
+    sv.url = std::make_unique<platform::SystemUrlOpener>();
+    if (sv.trace.isOpen()) {
+        platform::traceStoreWrites(*sv.store, sv.trace);
+        platform::traceDebugLog(sv.trace);
+        platform::traceDiagnostics(sv.trace);
+        sv.tracedAnalytics = std::make_unique<platform::TracingAnalytics>(*sv.analytics, sv.trace);
+        if (sv.ads) sv.tracedAds = std::make_unique<platform::TracingAdService>(*sv.ads, sv.trace);
+        sv.tracedUrl = std::make_unique<platform::TracingUrlOpener>(*sv.url, sv.trace);
+    }
+    if (o.seed) platform::Random::seed(*o.seed);
+
+    registerAllTypes();
+    platform::ContentLibrary content(contentDir);
+    platform::Engine engine(content, sv.view());
+    sv.trace.setClock([&engine] {
+        return platform::TraceClock{engine.time().frameCount(), engine.time().time(), engine.time().realTime()};
+    });
+    engine.setBuildList(sceneBuildList());
+
+    if (o.level) sv.store->setInt("selectedlevel", *o.level);
+    if (o.character) sv.store->setInt("Gun", *o.character);
+
+    if (!o.headless) return fail("window mode is not available in this build yet; run with --headless", 2);
+
+    std::string error;
+    const std::string first = o.scene.empty() ? engine.buildList().front().name : o.scene;
+    if (!engine.startWith(first, &error)) return fail("cannot start: " + error, 1);
+
+    for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        engine.step(o.dt);
+        if (engine.quitRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// Random: one process-wide generator (main thread only).
+#include "platform/core/random.h"
+
+#include <random>
+
+namespace platform {
+
+namespace {
+std::mt19937_64& generator() {
+    static std::mt19937_64 g{std::random_device{}()};
+    return g;
+}
+}  // namespace
+
+void Random::seed(std::uint64_t seed) { generator().seed(seed); }
+
+int Random::range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(generator());
+}
+
+float Random::range(float minInclusive, float maxInclusive) {
+    if (maxInclusive <= minInclusive) return minInclusive;
+    return std::uniform_real_distribution<float>(minInclusive, std::nextafter(maxInclusive, maxInclusive + 1.0f))(generator());
+}
+
+float Random::value() { return range(0.0f, 1.0f); }
+
+}  // namespace platform
