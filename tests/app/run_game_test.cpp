@@ -1,0 +1,108 @@
+// The game run end to end, headless: first scene, trace, bad store, bad content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/game_app.h"
+#include "app/type_registry.h"
+#include "platform/content/registry.h"
+#include "platform/core/component.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Marker : platform::Component {
+    int value = 0;
+};
+
+class RunGame : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("ironshift-run-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        app::registerAllTypes();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            platform::Registry::instance().add<Marker>("TestMarker").field("value", &Marker::value);
+        }
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    app::Options headless(int frames) {
+        app::Options o;
+        o.headless = true;
+        o.frames = frames;
+        o.dataDir = (dir / "data").string();
+        return o;
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(RunGame, StartsTheSplashAndTracesTheSceneLoad) {
+    app::Options o = headless(60);
+    o.tracePath = (dir / "t.jsonl").string();
+    EXPECT_EQ(app::runGame(o), 0);
+    const std::string trace = read(dir / "t.jsonl");
+    EXPECT_NE(trace.find(R"("kind":"scene_load")"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("scene":"splash")"), std::string::npos) << trace;
+}
+
+TEST_F(RunGame, LevelAndCharacterAreWrittenBeforeTheFirstScene) {
+    app::Options o = headless(1);
+    o.level = 3;
+    o.character = 2;
+    o.tracePath = (dir / "t.jsonl").string();
+    EXPECT_EQ(app::runGame(o), 0);
+    const std::string trace = read(dir / "t.jsonl");
+    const auto write = trace.find(R"("key":"selectedlevel")");
+    ASSERT_NE(write, std::string::npos) << trace;
+    EXPECT_LT(write, trace.find(R"("kind":"scene_load")"));
+    EXPECT_NE(trace.find(R"("key":"Gun")"), std::string::npos);
+}
+
+TEST_F(RunGame, AGarbageStoreIsMovedAsideAndTheGameRuns) {
+    std::ofstream(dir / "data" / "progress.db") << std::string(4096, '\x5a');
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::runGame(headless(5)), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("corrupt"), std::string::npos) << err;
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir / "data"))
+        if (e.path().filename().string().find("progress.db.corrupt") == 0) ++kept;
+    EXPECT_EQ(kept, 1) << "the bad file is kept, never deleted";
+}
+
+TEST_F(RunGame, ContentWithAnUnknownFieldFailsNamingFileObjectAndField) {
+    fs::create_directories(dir / "content" / "scenes");
+    std::ofstream(dir / "content" / "scenes" / "splash.json")
+        << R"({"objects":[{"name":"Canvas","children":[{"name":"Panel","components":[{"type":"TestMarker","valeu":1}]}]}]})";
+    app::Options o = headless(5);
+    o.contentDir = (dir / "content").string();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::runGame(o), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("scenes/splash.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("/Canvas/Panel"), std::string::npos) << err;
+    EXPECT_NE(err.find("valeu"), std::string::npos) << err;
+}
+
+TEST_F(RunGame, AnUnknownSceneIsAClearFailure) {
+    app::Options o = headless(5);
+    o.scene = "no-such-scene";
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(app::runGame(o), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("no-such-scene"), std::string::npos);
+}
+
+}  // namespace
