@@ -1,0 +1,16 @@
+// The saved keys over the engine's store.
+#include "progress/savedkeys.h"
+
+#include "platform/core/engine.h"
+#include "platform/store/store.h"
+
+namespace savedkeys {
+
+std::string costgun(int index) { return "costgun" + std::to_string(index); }
+
+int getInt(std::string_view key) { return platform::engine().store().getInt(key, 0); }
+void setInt(std::string_view key, int value) { platform::engine().store().setInt(key, value); }
+float getVolume(std::string_view key) { return platform::engine().store().getFloat(key, 1.0f); }
+void setVolume(std::string_view key, float value) { platform::engine().store().setFloat(key, value); }
+
+}  // namespace savedkeys

@@ -1,0 +1,28 @@
+// The saved keys: the one place the game reads and writes its persistent state.
+// Integer keys read with default 0; the two volume floats with default 1.0.
+// Writes go straight to the engine's store (durable when the call returns).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace savedkeys {
+
+inline constexpr std::string_view Cash = "Cash";                      // coin balance
+inline constexpr std::string_view unlockedlevels = "unlockedlevels";  // highest playable level, 1..40
+inline constexpr std::string_view selectedlevel = "selectedlevel";    // level the gameplay scene builds, 1..40
+inline constexpr std::string_view Gun = "Gun";                        // chosen character, 0..2
+inline constexpr std::string_view firsttime = "firsttime";            // 1 once the shop seeded its prices
+inline constexpr std::string_view music = "music";                    // music volume 0..1
+inline constexpr std::string_view sound = "sound";                    // sound volume 0..1
+inline constexpr std::string_view Consent = "Consent";                // 1 once consent was given
+
+// "costgun" followed by the character index in decimal: its price until owned, then its index.
+std::string costgun(int index);
+
+int getInt(std::string_view key);  // 0 when absent
+void setInt(std::string_view key, int value);
+float getVolume(std::string_view key);  // "music" / "sound": 1.0 when absent
+void setVolume(std::string_view key, float value);
+
+}  // namespace savedkeys
