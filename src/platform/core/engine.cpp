@@ -166,8 +166,9 @@ void Engine::processSceneLoads() {
     std::shared_ptr<SceneLoad> activating;
     for (auto& load : loads_) {
         if (load->done_ || load->failed()) continue;
-        if (!load->parsed_ && load->parsing_.valid() &&
-            load->parsing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        // The parse ran beside this frame's work; it is finished by the end of the frame it
+        // began, so a load takes the same frames on every machine and in headless runs.
+        if (!load->parsed_ && load->parsing_.valid()) {
             load->parsed_ = load->parsing_.get();
             if (std::string bad = content_.check(*load->parsed_); !bad.empty()) {
                 load->error_ = bad;
