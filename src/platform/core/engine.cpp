@@ -24,7 +24,8 @@ Engine::Engine(ContentLibrary& content, EngineServices services) : content_(cont
 }
 
 Engine::~Engine() {
-    scene_.reset();  // behaviours' disabled and destroyed callbacks still see the engine
+    scene_->teardown();  // behaviours' disabled and destroyed callbacks still see the engine
+    scene_.reset();
     routines_.stopEverything();
     systems_.clear();
     g_current = nullptr;
@@ -100,7 +101,9 @@ bool Engine::activate(const std::string& sceneName, const ParsedScene& constPars
         return false;
     }
     for (auto& s : systems_) s->sceneUnloading(*this, *scene_);
-    // The outgoing scene: every behaviour is disabled, then destroyed.
+    // The outgoing scene: every behaviour is disabled, then destroyed, while it is still
+    // the current scene for anything those callbacks ask of the engine.
+    scene_->teardown();
     scene_.reset();
     scheduler_.dropDead();
     scene_ = std::make_unique<Scene>(*this, sceneName);

@@ -11,17 +11,25 @@ namespace platform {
 
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
-Scene::~Scene() {
+Scene::~Scene() { teardown(); }
+
+void Scene::teardown() {
+    if (tornDown_) return;
     tearingDown_ = true;
-    // Disabled for every live component, then destroyed, root by root.
+    // Disabled for every live component, then destroyed, root by root. Objects made by
+    // those callbacks never activate (tearingDown_) and go with the rest.
     std::vector<SceneObject*> roots = rootView_;
     for (SceneObject* r : roots) {
         r->dying_ = true;
         refreshActivation(*r);
     }
-    for (SceneObject* r : roots) destroyNow(*r);
+    while (!rootView_.empty()) destroyNow(*rootView_.front());
     roots_.clear();
     rootView_.clear();
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    startQueue_.clear();
+    tornDown_ = true;
 }
 
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) { return attach(makeDetached(std::move(name)), parent); }

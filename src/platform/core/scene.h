@@ -19,7 +19,9 @@ class Engine;
 class Scene {
 public:
     Scene(Engine& engine, std::string name);
-    ~Scene();  // every object is disabled, then destroyed
+    ~Scene();  // tears down if not done yet
+    // Disables, then destroys every object (the scene stays the engine's current one meanwhile).
+    void teardown();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -82,6 +84,7 @@ private:
     std::vector<ObjectRef> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     bool tearingDown_ = false;
+    bool tornDown_ = false;
 
     bool parentActive(const SceneObject& o) const;
     void bringUp(Component& c);

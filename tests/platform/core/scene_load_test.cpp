@@ -108,6 +108,22 @@ TEST_F(SceneLoads, OutgoingObjectsAreDisabledAndDestroyedWhileStaticsSurvive) {
     EXPECT_EQ(store.getInt("kept"), 1) << "the store outlives scenes";
 }
 
+// Asks the engine for its scene while the scene goes away, as game code may.
+struct TeardownSpawner : Component {
+    void onDisable() override { engine().scene().createObject("made while leaving").addComponent<Probe>().label = "late"; }
+    void onDestroy() override { (void)engine().scene().findWithTag("manager"); }
+};
+
+TEST_F(SceneLoads, CallbacksDuringTeardownReachTheOutgoingSceneSafely) {
+    engine->scene().findPath("One")->addComponent<TeardownSpawner>();
+    probeLog().clear();
+    engine->loadScene("two");
+    engine->step(1.0 / 60);
+    EXPECT_EQ(engine->scene().name(), "two");
+    EXPECT_EQ(logged("late:"), std::vector<std::string>{}) << "an object made while leaving never activates";
+    EXPECT_EQ(engine->scene().findPath("made while leaving"), nullptr);
+}
+
 TEST_F(SceneLoads, ABadSceneIsRefusedAndTheCurrentOneStays) {
     auto load = engine->loadSceneAsync("bad");
     for (int i = 0; i < 500 && !load->failed(); ++i) engine->step(1.0 / 60);
