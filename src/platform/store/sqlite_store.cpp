@@ -1,0 +1,332 @@
+// The saved store on disk: <dataDir>/progress.db, read from a cache, every write durable.
+#include "platform/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/services/log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "progress.db";
+// Long enough for another game process to finish any write it has started.
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+
+// Why an open attempt failed: the file itself is bad (set it aside), or the disk is not usable
+// right now (never touch the file then: it may be fine and in use by another process).
+enum class OpenFailure { None, BadFile, Unusable };
+
+struct OpenResult {
+    OpenFailure failure = OpenFailure::None;
+    std::string reason;
+};
+
+OpenFailure classify(int rc, bool fileExists) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_ERROR:  // a database, but not shaped like ours
+        case SQLITE_FORMAT:
+            return OpenFailure::BadFile;
+        case SQLITE_CANTOPEN:
+            return fileExists ? OpenFailure::BadFile : OpenFailure::Unusable;
+        default:
+            return OpenFailure::Unusable;
+    }
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+}  // namespace
+
+namespace detail {
+
+struct SqliteConnection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+
+    // Set on a file about to be moved aside: closing must not checkpoint its log into it, so
+    // the kept files are exactly what was found.
+    bool leaveFilesAlone = false;
+
+    ~SqliteConnection() {
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(remove);
+        if (db && leaveFilesAlone) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(db);
+    }
+
+    std::string message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+};
+
+}  // namespace detail
+
+namespace {
+
+// Runs one pragma or statement, collecting the first column of each row.
+int run(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        if (rows) {
+            const unsigned char* text = sqlite3_column_text(s.stmt, 0);
+            rows->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenResult fail(int rc, bool fileExists, std::string reason) {
+    return {classify(rc, fileExists), std::move(reason)};
+}
+
+// Opens the file into c, checks it and loads every value into cache.
+OpenResult openInto(const fs::path& file, detail::SqliteConnection& c, StoreValues& cache) {
+    std::error_code ec;
+    const bool exists = fs::exists(file, ec);
+    int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+    sqlite3_extended_result_codes(c.db, 1);
+    sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
+
+    // Everything that only reads comes first, so a file that turns out bad is set aside
+    // exactly as it was found.
+    std::vector<std::string> rows;
+    if ((rc = run(c.db, "PRAGMA quick_check", &rows)) != SQLITE_OK) return fail(rc, exists, c.message());
+    if (rows.size() != 1 || rows[0] != "ok") {
+        // The report can run to many lines; the notice is one, so keep the first problem.
+        std::string first = "no result";
+        std::string all;
+        for (const std::string& row : rows) all += row + "\n";
+        for (std::size_t start = 0; start < all.size();) {
+            const std::size_t end = all.find('\n', start);
+            const std::string line = all.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && !line.starts_with("***")) {
+                first = line;
+                break;
+            }
+        }
+        return {OpenFailure::BadFile, "integrity check failed: " + first};
+    }
+    rows.clear();
+    rc = run(c.db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &rows);
+    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+    if (!rows.empty() && rows[0] != "0") {
+        Statement shape;
+        rc = sqlite3_prepare_v2(c.db, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &shape.stmt, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+    }
+
+    rows.clear();
+    if ((rc = run(c.db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) return fail(rc, exists, c.message());
+    if (rows.empty() || rows[0] != "wal") {
+        // Still durable with a rollback journal, only less friendly to a second process.
+        diag::warn("store", "write-ahead log unavailable, journal mode is " + (rows.empty() ? "?" : rows[0]));
+    }
+    if ((rc = run(c.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, exists, c.message());
+
+    rc = run(c.db,
+             "CREATE TABLE IF NOT EXISTS prefs("
+             "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+
+    Statement load;
+    rc = sqlite3_prepare_v2(c.db, "SELECT key, kind, value FROM prefs", -1, &load.stmt, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+    while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 0));
+        std::string_view keyView(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(load.stmt, 0)));
+        const int kind = sqlite3_column_int(load.stmt, 1);
+        const int type = sqlite3_column_type(load.stmt, 2);
+        if (kind == kKindInt && type == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(load.stmt, 2);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                diag::warn("store", "skipping out-of-range int under \"" + std::string(keyView) + "\"");
+                continue;
+            }
+            cache.putInt(keyView, static_cast<int>(v));
+        } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            cache.putFloat(keyView, static_cast<float>(sqlite3_column_double(load.stmt, 2)));
+        } else if (kind == kKindFloat && type == SQLITE_NULL) {
+            // SQLite keeps a NaN as NULL.
+            cache.putFloat(keyView, std::numeric_limits<float>::quiet_NaN());
+        } else {
+            diag::warn("store", "skipping unreadable value under \"" + std::string(keyView) + "\"");
+        }
+    }
+    if (rc != SQLITE_DONE) return fail(rc, exists, c.message());
+
+    rc = sqlite3_prepare_v3(c.db,
+                            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                            -1, SQLITE_PREPARE_PERSISTENT, &c.upsert, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+    rc = sqlite3_prepare_v3(c.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                            &c.remove, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+    return {};
+}
+
+// Renames the store and its -wal/-shm companions aside; returns the new name of the store
+// file, or an empty path when it could not be moved.
+fs::path moveAside(const fs::path& file, std::string& error) {
+    const std::string base = (file.parent_path() / SqliteStore::asideName(std::time(nullptr))).string();
+    std::error_code ec;
+    fs::path kept = base;
+    for (int n = 2; fs::exists(kept, ec) || fs::exists(kept.string() + "-wal", ec); ++n) {
+        kept = base + "-" + std::to_string(n);
+    }
+    fs::rename(file, kept, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path companion = file.string() + suffix;
+        if (fs::exists(companion, ec)) fs::rename(companion, kept.string() + suffix, ec);
+    }
+    return kept;
+}
+
+void tell(std::string* notice, const std::string& message) {
+    diag::error("store", message);
+    if (notice) *notice = message;
+}
+
+}  // namespace
+
+std::string SqliteStore::asideName(std::int64_t unixSeconds) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string(kFileName) + ".corrupt-" + stamp;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& dataDir, std::string* notice) {
+    if (notice) notice->clear();
+    const fs::path file = dataDir / kFileName;
+    auto memoryOnly = [&](const std::string& why) {
+        tell(notice, "Progress will not be saved this session: " + why);
+        return std::unique_ptr<SqliteStore>(new SqliteStore(file, nullptr, StoreValues{}));
+    };
+
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) return memoryOnly("cannot create " + dataDir.string() + " (" + ec.message() + ")");
+
+    auto attempt = [&](std::unique_ptr<detail::SqliteConnection>& connection, StoreValues& cache) {
+        connection = std::make_unique<detail::SqliteConnection>();
+        cache.clear();
+        OpenResult result = openInto(file, *connection, cache);
+        if (result.failure != OpenFailure::None) {
+            connection->leaveFilesAlone = true;
+            connection.reset();
+        }
+        return result;
+    };
+
+    std::unique_ptr<detail::SqliteConnection> connection;
+    StoreValues cache;
+    OpenResult result = attempt(connection, cache);
+    if (result.failure == OpenFailure::Unusable) {
+        return memoryOnly("cannot use " + file.string() + " (" + result.reason + ")");
+    }
+    if (result.failure == OpenFailure::BadFile) {
+        std::string moveError;
+        const fs::path kept = moveAside(file, moveError);
+        if (kept.empty()) {
+            return memoryOnly(file.string() + " is damaged (" + result.reason + ") and could not be moved aside (" +
+                              moveError + ")");
+        }
+        tell(notice, "Saved progress could not be read (" + result.reason + "); it was kept as " + kept.string() +
+                         " and the game starts fresh.");
+        result = attempt(connection, cache);
+        if (result.failure != OpenFailure::None) {
+            return memoryOnly("cannot create a fresh " + file.string() + " (" + result.reason + ")");
+        }
+    }
+    return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(connection), std::move(cache)));
+}
+
+SqliteStore::SqliteStore(fs::path file, std::unique_ptr<detail::SqliteConnection> connection, StoreValues cache)
+    : file_(std::move(file)), connection_(std::move(connection)), cache_(std::move(cache)) {}
+
+SqliteStore::~SqliteStore() = default;
+
+int SqliteStore::getInt(std::string_view key, int fallback) const { return cache_.findInt(key).value_or(fallback); }
+
+float SqliteStore::getFloat(std::string_view key, float fallback) const {
+    return cache_.findFloat(key).value_or(fallback);
+}
+
+bool SqliteStore::hasKey(std::string_view key) const { return cache_.contains(key); }
+
+void SqliteStore::setInt(std::string_view key, int value) {
+    cache_.putInt(key, value);
+    const StoredValue stored{StoreValueKind::Int, value, 0.0f};
+    persist(key, &stored);
+    notifyWrite({std::string(key), StoreValueKind::Int, value, 0.0f});
+}
+
+void SqliteStore::setFloat(std::string_view key, float value) {
+    cache_.putFloat(key, value);
+    const StoredValue stored{StoreValueKind::Float, 0, value};
+    persist(key, &stored);
+    notifyWrite({std::string(key), StoreValueKind::Float, 0, value});
+}
+
+void SqliteStore::deleteKey(std::string_view key) {
+    cache_.erase(key);
+    persist(key, nullptr);
+    notifyWrite({std::string(key), StoreValueKind::Deleted, 0, 0.0f});
+}
+
+void SqliteStore::persist(std::string_view key, const StoredValue* value) {
+    if (!connection_) return;
+    sqlite3_stmt* stmt = value ? connection_->upsert : connection_->remove;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+        if (value->kind == StoreValueKind::Int) {
+            sqlite3_bind_int(stmt, 2, kKindInt);
+            sqlite3_bind_int(stmt, 3, value->intValue);
+        } else {
+            sqlite3_bind_int(stmt, 2, kKindFloat);
+            sqlite3_bind_double(stmt, 3, static_cast<double>(value->floatValue));
+        }
+    }
+    // One statement in autocommit is one transaction; with synchronous=FULL it is on disk
+    // when step returns.
+    const int rc = sqlite3_step(stmt);
+    const std::string error = rc == SQLITE_DONE ? std::string() : connection_->message();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) {
+        ++failedWrites_;
+        // A full disk would fail every write; say so the first time and then now and again.
+        if (failedWrites_ == 1 || failedWrites_ % 100 == 0) {
+            diag::error("store", "could not save \"" + std::string(key) + "\": " + error + " (" +
+                                     std::to_string(failedWrites_) + " failed so far)");
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// The saved key-value store the game keeps its progress and settings in.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// What a key holds. Int and float are separate kinds: a key holds one or the other.
+enum class StoreValueKind { Int, Float, Deleted };
+
+// One write to the store, as handed to the write observer.
+struct StoreWrite {
+    std::string key;
+    StoreValueKind kind = StoreValueKind::Int;
+    int intValue = 0;       // meaningful when kind == Int
+    float floatValue = 0;   // meaningful when kind == Float
+};
+
+// Int and float keys, like a game preference store.
+//
+// A key holds either an int or a float. Writing an int over a float key (or the other way)
+// replaces it. getInt on a key that holds a float returns the fallback, and getFloat on a key
+// that holds an int returns the fallback: values are never converted between kinds.
+class KeyValueStore {
+public:
+    using WriteObserver = std::function<void(const StoreWrite&)>;
+
+    virtual ~KeyValueStore() = default;
+
+    // The int under key, or fallback when the key is missing or holds a float.
+    virtual int getInt(std::string_view key, int fallback = 0) const = 0;
+    // The float under key, or fallback when the key is missing or holds an int.
+    virtual float getFloat(std::string_view key, float fallback = 0.0f) const = 0;
+    // Stores an int under key, replacing whatever it held.
+    virtual void setInt(std::string_view key, int value) = 0;
+    // Stores a float under key, replacing whatever it held.
+    virtual void setFloat(std::string_view key, float value) = 0;
+    // True when key holds a value of either kind.
+    virtual bool hasKey(std::string_view key) const = 0;
+    // Removes key; removing a missing key is harmless (and still reported to the observer).
+    virtual void deleteKey(std::string_view key) = 0;
+
+    // Sets the one observer told of every write after it happens (nullptr to clear).
+    void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
+protected:
+    // Implementations call this after each write.
+    void notifyWrite(const StoreWrite& write) const {
+        if (observer_) observer_(write);
+    }
+
+private:
+    WriteObserver observer_;
+};
+
+}  // namespace platform
