@@ -7,7 +7,9 @@
 #include "app/build_list.h"
 #include "app/paths.h"
 #include "app/type_registry.h"
+#include "platform/animation/animation_system.h"
 #include "platform/content/content_library.h"
+#include "platform/physics/physics_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/services/ads.h"
@@ -105,6 +107,9 @@ int runGame(const Options& o) {
         return platform::TraceClock{engine.time().frameCount(), engine.time().time(), engine.time().realTime()};
     });
     engine.setBuildList(sceneBuildList());
+    // Systems in frame-hook order: physics steps, then animation after the routines.
+    engine.addSystem(std::make_unique<platform::PhysicsSystem>());
+    engine.addSystem(std::make_unique<platform::AnimationSystem>());
 
     if (o.level) sv.store->setInt("selectedlevel", *o.level);
     if (o.character) sv.store->setInt("Gun", *o.character);

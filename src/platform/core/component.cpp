@@ -24,6 +24,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_ && objec
 void Component::onPhysics() { wantsPhysics_ = false; }
 void Component::onFrame() { wantsFrame_ = false; }
 void Component::onLateFrame() { wantsLateFrame_ = false; }
+void Component::onAnimatorMove() { takesRootMotion_ = false; }
 
 namespace {
 std::string typeLabel(const Component& c) { return c.typeInfo() ? c.typeInfo()->name : std::string("(unregistered type)"); }

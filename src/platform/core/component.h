@@ -88,7 +88,15 @@ public:
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
-    virtual void onAnimatorMove() {}
+    virtual void onAnimatorMove();  // base: the animator moves the object itself
+
+    // Hands this update's root motion to the component; true when its type takes it over
+    // (overrides onAnimatorMove).
+    bool deliverAnimatorMove() {
+        takesRootMotion_ = true;
+        onAnimatorMove();
+        return takesRootMotion_;
+    }
 
 private:
     friend class SceneObject;
@@ -108,6 +116,7 @@ private:
     bool wantsPhysics_ = true;
     bool wantsFrame_ = true;
     bool wantsLateFrame_ = true;
+    bool takesRootMotion_ = true;
     // Its positions in the scene's step lists (-1: not listed).
     std::int32_t physicsSlot_ = -1;
     std::int32_t frameSlot_ = -1;

@@ -1,0 +1,197 @@
+// PhysicsSystem: the fixed step (push, step, write back, events) and settings.
+#include "platform/physics/physics_system.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/detail/body_settings.h"
+#include "platform/physics/detail/bullet_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+using namespace detail;
+
+PhysicsSystem::PhysicsSystem() : world_(std::make_unique<World>()) {
+    layerMasks_.fill(kAllLayers);
+    world_->filter.layerMasks = layerMasks_.data();
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    // Components that outlive us must not call back.
+    for (auto& [key, rec] : world_->records) {
+        if (rec->kind == RecordKind::Body) {
+            rec->rigidbody->setRecord(nullptr);
+            for (Collider* c : rec->children)
+                if (c) c->setRecord(nullptr, -1);
+        } else if (rec->collider) {
+            rec->collider->setRecord(nullptr, -1);
+        }
+    }
+}
+
+PhysicsSystem* PhysicsSystem::current() { return Engine::hasCurrent() ? engine().system<PhysicsSystem>() : nullptr; }
+
+glm::vec3 PhysicsSystem::gravity() const { return toGlm(world_->world.getGravity()); }
+
+void PhysicsSystem::setGravity(glm::vec3 g) {
+    world_->world.setGravity(toBt(g));
+    for (auto& [key, rec] : world_->records)
+        if (rec->kind == RecordKind::Body) {
+            rec->gravity = toBt(g);
+            applyBodySettings(*rec, *rec->rigidbody);
+        }
+}
+
+// ---- filtering ----
+
+namespace {
+void refreshPairs(World& w, Collider& c) {
+    BodyRecord* r = c.record();
+    if (!r || !r->body || !r->body->getBroadphaseHandle()) return;
+    w.world.refreshBroadphaseProxy(r->body.get());
+    r->body->activate(true);
+}
+}  // namespace
+
+void PhysicsSystem::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    sync();
+    const std::uint64_t key = pairKey(a.slotIndex(), b.slotIndex());
+    if (ignore)
+        world_->ignored.insert(key);
+    else
+        world_->ignored.erase(key);
+    refreshPairs(*world_, a);
+    refreshPairs(*world_, b);
+}
+
+bool PhysicsSystem::isCollisionIgnored(const Collider& a, const Collider& b) const {
+    return world_->ignored.count(pairKey(a.slotIndex(), b.slotIndex())) != 0;
+}
+
+void PhysicsSystem::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+    auto set = [&](int x, int y) {
+        if (collide)
+            layerMasks_[static_cast<std::size_t>(x)] |= (1u << y);
+        else
+            layerMasks_[static_cast<std::size_t>(x)] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    for (auto& [key, rec] : world_->records)
+        if (rec->body && rec->body->getBroadphaseHandle()) world_->world.refreshBroadphaseProxy(rec->body.get());
+}
+
+bool PhysicsSystem::layersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+    return (layerMasks_[static_cast<std::size_t>(a)] & (1u << b)) != 0;
+}
+
+// ---- the step ----
+
+void PhysicsSystem::sceneUnloading(Engine&, Scene&) { unloading_ = true; }
+
+void PhysicsSystem::sceneActivated(Engine&, Scene&) {
+    unloading_ = false;
+    world_->pairs.clear();
+}
+
+void PhysicsSystem::pushTransforms() {
+    World& w = *world_;
+    for (auto& [key, up] : w.records) {
+        BodyRecord& r = *up;
+        if (!r.body) continue;
+        if (r.kind != RecordKind::Body) {
+            const Transform& t = r.collider->transform();
+            if (t.version() == r.seenVersion) continue;
+            r.seenVersion = t.version();
+            if (glm::any(glm::greaterThan(glm::abs(t.lossyScale() - r.builtScale), glm::vec3(1e-5f)))) {
+                w.dirtyColliders.insert(r.collider);  // rebuilt at its new size below
+                continue;
+            }
+            r.body->setWorldTransform(toBt(t.position(), t.rotation()) * r.shapes[0].offset);
+            if (r.kind == RecordKind::Static) {
+                r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
+                w.world.updateSingleAabb(r.body.get());
+            }
+            continue;
+        }
+        Rigidbody& rb = *r.rigidbody;
+        const Transform& t = rb.transform();
+        glm::vec3 p;
+        glm::quat q;
+        if (rb.takeMoveTarget(p, q)) {
+            r.body->setWorldTransform(toBt(p + q * r.com, q));
+            r.movedPosition = p;
+            r.movedRotation = q;
+            r.moved = true;
+            if (r.dynamic) r.body->activate(true);
+        } else if (t.version() != r.seenVersion) {
+            // Moved by game code: a teleport, velocity kept.
+            r.seenVersion = t.version();
+            r.body->setWorldTransform(toBt(t.position() + t.rotation() * r.com, t.rotation()));
+            if (r.dynamic) {
+                r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
+                r.body->activate(true);
+            }
+            w.world.updateSingleAabb(r.body.get());
+        }
+        // A part moved relative to its body (crouch, a re-parented part): rebuild the shape.
+        for (std::size_t i = 0; i < r.children.size(); ++i) {
+            Collider* c = r.children[i];
+            if (!c || &c->object() == &rb.object()) continue;
+            if (c->transform().version() != r.childVersions[i]) {
+                r.childVersions[i] = c->transform().version();
+                const btTransform was = r.compound ? r.compound->getChildTransform(static_cast<int>(i)) : btTransform::getIdentity();
+                const glm::quat inv = glm::inverse(t.rotation());
+                const btTransform now = btTransform(btQuaternion::getIdentity(), toBt(-r.com)) *
+                                        toBt(inv * (c->transform().position() - t.position()), inv * c->transform().rotation()) *
+                                        r.shapes[i].offset;
+                if (!r.compound || (now.getOrigin() - was.getOrigin()).length2() > 1e-10f ||
+                    now.getRotation().angleShortestPath(was.getRotation()) > 1e-5f)
+                    w.dirtyBodies.insert(&rb);
+            }
+        }
+        if (r.dynamic) {
+            r.preLinear = r.body->getLinearVelocity();
+            r.preAngular = r.body->getAngularVelocity();
+        }
+    }
+}
+
+void PhysicsSystem::writeBack() {
+    for (auto& [key, up] : world_->records) {
+        BodyRecord& r = *up;
+        if (r.kind != RecordKind::Body || !r.body) continue;
+        Transform& t = r.rigidbody->transform();
+        if (r.dynamic) {
+            if (!r.body->isActive() && !r.moved) continue;
+            const btTransform& wt = r.body->getWorldTransform();
+            const glm::quat q = glm::normalize(toGlm(wt.getRotation()));
+            t.setPositionAndRotation(toGlm(wt.getOrigin()) - q * r.com, q);
+        } else if (r.moved) {
+            t.setPositionAndRotation(r.movedPosition, r.movedRotation);
+        } else {
+            continue;
+        }
+        r.moved = false;
+        r.seenVersion = t.version();
+        for (std::size_t i = 0; i < r.children.size(); ++i)
+            if (r.children[i]) r.childVersions[i] = r.children[i]->transform().version();
+    }
+}
+
+void PhysicsSystem::physicsStep(Engine&, double dt) {
+    sync();
+    pushTransforms();
+    sync();  // anything pushTransforms found out of shape
+    pushVehicles();
+    world_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    writeBack();
+    readVehicles(dt);
+    ++steps_;
+    deliverEvents();
+}
+
+}  // namespace platform

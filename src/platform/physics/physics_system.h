@@ -1,0 +1,99 @@
+// PhysicsSystem: the Bullet world behind the scene's colliders and bodies. Each
+// fixed step it pushes moved static colliders and kinematic bodies, steps the
+// world by exactly that step, writes dynamic poses back and delivers trigger and
+// collision events (to every component of the objects involved).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/engine_system.h"
+#include "platform/physics/physics_types.h"
+
+namespace platform {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+class Registry;
+namespace detail { struct World; }
+
+class PhysicsSystem : public EngineSystem {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    // The running engine's physics system, or null.
+    static PhysicsSystem* current();
+
+    void physicsStep(Engine& engine, double dt) override;
+    void sceneUnloading(Engine& engine, Scene& scene) override;
+    void sceneActivated(Engine& engine, Scene& scene) override;
+
+    glm::vec3 gravity() const;
+    void setGravity(glm::vec3 g);
+
+    // ---- collision filtering ----
+    void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool isCollisionIgnored(const Collider& a, const Collider& b) const;
+    void setLayerCollision(int layerA, int layerB, bool collide);  // the layer collision matrix
+    bool layersCollide(int layerA, int layerB) const;
+
+    // ---- queries (over active colliders; triggers skipped unless asked) ----
+    bool raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance = kInfiniteDistance,
+                 std::uint32_t layerMask = kAllLayers, bool ignoreTriggers = true);
+    // Every hit along the ray, nearest first.
+    std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
+                                       std::uint32_t layerMask = kAllLayers, bool ignoreTriggers = true);
+    // A sphere swept from origin along direction; the first collider it meets.
+    bool sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
+                    float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kAllLayers,
+                    bool ignoreTriggers = true);
+    // Every collider whose volume touches the sphere (exact shapes, not bounds).
+    std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask = kAllLayers,
+                                         bool ignoreTriggers = false);
+    // Pushes body away from centre: force falls linearly to 0 at radius, applied at the
+    // body's closest point; upwardsModifier lowers the centre used for the direction.
+    void addExplosionForce(Rigidbody& body, float force, glm::vec3 centre, float radius,
+                           float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
+
+    // Brings the world up to date with the scene now (queries do it themselves).
+    void sync();
+    std::uint64_t stepCount() const { return steps_; }
+    std::size_t bodyCount() const;  // objects in the world
+
+    // ---- component side ----
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void colliderChanged(Collider& c);
+    void addRigidbody(Rigidbody& rb);
+    void removeRigidbody(Rigidbody& rb);
+    void rigidbodyChanged(Rigidbody& rb);  // mass, kinematic, centre of mass...
+    void addWheel(WheelCollider& w);
+    void removeWheel(WheelCollider& w);
+
+    detail::World& world() { return *world_; }
+
+private:
+    std::unique_ptr<detail::World> world_;
+    std::array<std::uint32_t, kLayerCount> layerMasks_;
+    std::uint64_t steps_ = 0;
+    bool unloading_ = false;
+
+    void pushTransforms();
+    void writeBack();
+    void rebuildVehicles();
+    void pushVehicles();
+    void readVehicles(double dt);
+    void deliverEvents();
+    void dropPairsOf(Collider& c);  // exits for a collider that leaves the world
+};
+
+// Registers the physics, vehicle and demo component types with the registry.
+void registerPhysicsTypes(Registry& registry);
+
+}  // namespace platform
