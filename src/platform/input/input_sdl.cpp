@@ -1,0 +1,134 @@
+// InputSystem's device side: SDL keyboard, mouse, finger and game-controller events.
+#include <SDL.h>
+
+#include <map>
+#include <utility>
+
+#include "platform/input/input_system.h"
+#include "platform/services/log.h"
+
+namespace platform {
+
+// Open controllers by joystick instance id, and finger ids mapped to small pointer ids.
+struct InputSystem::Devices {
+    bool subsystem = false;
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
+    int nextFinger = 1;
+
+    int fingerId(SDL_TouchID t, SDL_FingerID f, bool create) {
+        auto it = fingers.find({t, f});
+        if (it != fingers.end()) return it->second;
+        if (!create) return -1;
+        const int id = nextFinger++;
+        fingers[{t, f}] = id;
+        return id;
+    }
+};
+
+InputSystem::InputSystem(bool useDevices) : devices_(std::make_unique<Devices>()) {
+    for (const char* key : {"space"}) mapKey(key, "Jump");
+    mapPadButton("a", "Jump");
+    axes_["Horizontal"];
+    axes_["Vertical"];
+    if (useDevices) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) devices_->subsystem = true;
+        else diag::warn("input", std::string("no game controller support: ") + SDL_GetError());
+        // Controllers already plugged in arrive as "device added" events.
+    }
+}
+
+InputSystem::~InputSystem() {
+    for (auto& [id, pad] : devices_->pads) SDL_GameControllerClose(pad);
+    if (devices_->subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+namespace {
+
+glm::vec2 windowSize(Uint32 windowId, glm::vec2 fallback) {
+    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+        int x = 0, y = 0;
+        SDL_GetWindowSize(w, &x, &y);
+        if (x > 0 && y > 0) return {static_cast<float>(x), static_cast<float>(y)};
+    }
+    return fallback;
+}
+
+float stickValue(Sint16 raw) { return raw < 0 ? raw / 32768.0f : raw / 32767.0f; }
+
+}  // namespace
+
+void InputSystem::handleEvent(const void* event) {
+    if (!event) return;
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            queueKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as mouse events on some systems; fingers are handled below.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            queuePointer(0, e.type == SDL_MOUSEBUTTONDOWN ? PointerSample::Kind::Down : PointerSample::Kind::Up,
+                         {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            queuePointer(0, PointerSample::Kind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const glm::vec2 size = windowSize(e.tfinger.windowID, screen_);
+            const glm::vec2 pos{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            const int id = devices_->fingerId(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            if (e.type == SDL_FINGERUP) devices_->fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
+            queuePointer(id,
+                         e.type == SDL_FINGERDOWN   ? PointerSample::Kind::Down
+                         : e.type == SDL_FINGERUP   ? PointerSample::Kind::Up
+                                                    : PointerSample::Kind::Move,
+                         pos);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!devices_->subsystem) break;
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (devices_->pads.count(id)) {
+                    SDL_GameControllerClose(pad);  // already open: the add was reported twice
+                } else {
+                    devices_->pads[id] = pad;
+                    queuePadConnected(true);
+                }
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = devices_->pads.find(e.cdevice.which);
+            if (it == devices_->pads.end()) break;
+            SDL_GameControllerClose(it->second);
+            devices_->pads.erase(it);
+            queuePadConnected(false);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                queuePadButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                stickQueued_.x = stickValue(e.caxis.value);
+                queuePadStick(stickQueued_);
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                stickQueued_.y = stickValue(e.caxis.value);
+                queuePadStick(stickQueued_);
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace platform

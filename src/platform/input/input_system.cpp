@@ -1,0 +1,204 @@
+// InputSystem: merging the sources, edges per frame, and running input scripts.
+#include "platform/input/input_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/input/key_names.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
+
+namespace platform {
+
+const VirtualButton* InputSystem::lookup(const std::map<std::string, VirtualButton, std::less<>>& m, std::string_view name) {
+    auto it = m.find(name);
+    return it == m.end() ? nullptr : &it->second;
+}
+
+float InputSystem::getAxis(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : std::clamp(it->second.value(), -1.0f, 1.0f);
+}
+bool InputSystem::getButton(std::string_view n) const { auto* b = lookup(buttons_, n); return b && b->held(); }
+bool InputSystem::getButtonDown(std::string_view n) const { auto* b = lookup(buttons_, n); return b && b->wentDown(); }
+bool InputSystem::getButtonUp(std::string_view n) const { auto* b = lookup(buttons_, n); return b && b->wentUp(); }
+bool InputSystem::getKey(std::string_view n) const { auto* b = lookup(keys_, normalizeKeyName(n)); return b && b->held(); }
+bool InputSystem::getKeyDown(std::string_view n) const { auto* b = lookup(keys_, normalizeKeyName(n)); return b && b->wentDown(); }
+bool InputSystem::getKeyUp(std::string_view n) const { auto* b = lookup(keys_, normalizeKeyName(n)); return b && b->wentUp(); }
+bool InputSystem::getPadButton(std::string_view n) const { auto* b = lookup(pad_, normalizePadButtonName(n)); return b && b->held(); }
+bool InputSystem::getPadButtonDown(std::string_view n) const {
+    auto* b = lookup(pad_, normalizePadButtonName(n));
+    return b && b->wentDown();
+}
+
+void InputSystem::queueKey(std::string_view key, bool down) {
+    queue_.push_back({Queued::Kind::Key, normalizeKeyName(key), down});
+}
+void InputSystem::queuePadButton(std::string_view button, bool down) {
+    queue_.push_back({Queued::Kind::PadButton, normalizePadButtonName(button), down});
+}
+void InputSystem::queuePadStick(glm::vec2 stick) {
+    Queued q{Queued::Kind::PadStick};
+    q.vec = stick;
+    queue_.push_back(q);
+}
+void InputSystem::queuePointer(int id, PointerSample::Kind kind, glm::vec2 position) {
+    Queued q{Queued::Kind::Pointer};
+    q.id = id;
+    q.pointer = kind;
+    q.vec = position;
+    queue_.push_back(q);
+}
+void InputSystem::queuePadConnected(bool connected) {
+    Queued q{Queued::Kind::PadConnected};
+    q.down = connected;
+    queue_.push_back(q);
+}
+
+void InputSystem::setTouchAxis(std::string_view axis, int source, float value) {
+    auto it = axes_.try_emplace(std::string(axis)).first;
+    it->second.set(source, std::clamp(value, -1.0f, 1.0f));
+}
+
+void InputSystem::setTouchButton(std::string_view button, int source, bool held) {
+    buttons_.try_emplace(std::string(button)).first->second.set(source, held);
+}
+
+void InputSystem::mapKey(std::string_view key, std::string_view button) {
+    keyToButton_.emplace(normalizeKeyName(key), std::string(button));
+    buttons_.try_emplace(std::string(button));
+}
+
+void InputSystem::mapPadButton(std::string_view padButton, std::string_view button) {
+    padToButton_.emplace(normalizePadButtonName(padButton), std::string(button));
+    buttons_.try_emplace(std::string(button));
+}
+
+void InputSystem::applyKey(const std::string& key, int source, bool down) {
+    keys_[key].set(source, down);
+    // Every virtual button this key feeds: held while any of its keys is held.
+    auto [from, to] = keyToButton_.equal_range(key);
+    for (auto it = from; it != to; ++it) {
+        bool any = false;
+        for (const auto& [k, b] : keyToButton_)
+            if (b == it->second) any = any || getKey(k);
+        buttons_[it->second].set(kSourceKeyboard, any);
+    }
+    refreshKeyAxes();
+}
+
+void InputSystem::refreshKeyAxes() {
+    auto held = [this](std::string_view a, std::string_view b) { return getKey(a) || getKey(b); };
+    const float h = (held("d", "right") ? 1.0f : 0.0f) - (held("a", "left") ? 1.0f : 0.0f);
+    const float v = (held("w", "up") ? 1.0f : 0.0f) - (held("s", "down") ? 1.0f : 0.0f);
+    axes_["Horizontal"].set(kSourceKeyboard, h);
+    axes_["Vertical"].set(kSourceKeyboard, v);
+}
+
+void InputSystem::applyPadButton(const std::string& button, bool down) {
+    pad_[button].set(kSourcePad, down);
+    auto [from, to] = padToButton_.equal_range(button);
+    for (auto it = from; it != to; ++it) {
+        bool any = false;
+        for (const auto& [p, b] : padToButton_)
+            if (b == it->second) any = any || getPadButton(p);
+        buttons_[it->second].set(kSourcePad, any);
+    }
+    if (button.rfind("dp", 0) == 0) applyStick(stick_);  // the d-pad steers too
+}
+
+void InputSystem::applyStick(glm::vec2 stick) {
+    stick_ = stick;
+    // Radial dead zone, then rescaled so the edge of the dead zone reads 0.
+    glm::vec2 v{stick.x, -stick.y};  // devices report y down; Vertical is up
+    const float len = glm::length(v);
+    if (len <= deadZone || len <= 0.0f) v = glm::vec2(0.0f);
+    else v *= std::min(1.0f, (len - deadZone) / (1.0f - deadZone)) / len;
+    auto dpad = [this](const char* name) { return getPadButton(name) ? 1.0f : 0.0f; };
+    const float dx = dpad("dpright") - dpad("dpleft"), dy = dpad("dpup") - dpad("dpdown");
+    axes_["Horizontal"].set(kSourcePad, dx != 0.0f ? dx : v.x);
+    axes_["Vertical"].set(kSourcePad, dy != 0.0f ? dy : v.y);
+}
+
+bool InputSystem::loadScript(const std::string& path, std::string* error) {
+    InputScript s;
+    if (!loadInputScript(path, s, error)) return false;
+    setScript(std::move(s));
+    return true;
+}
+
+void InputSystem::setScript(InputScript script) {
+    script_ = std::move(script);
+    nextAction_ = 0;
+}
+
+void InputSystem::runScript(Engine& engine) {
+    // A tiny slack so "0.5" is due on the frame whose clock reads 0.5 after float sums.
+    const double now = engine.time().realTime() + 1e-9;
+    while (nextAction_ < script_.actions.size() && script_.actions[nextAction_].time <= now) {
+        const ScriptAction& a = script_.actions[nextAction_++];
+        switch (a.verb) {
+            case ScriptAction::Verb::Axis: axes_[a.name].set(kSourceScript, a.value); break;
+            case ScriptAction::Verb::Button:
+                buttons_[a.name].set(kSourceScript, a.press != ScriptAction::Press::Up);
+                if (a.press == ScriptAction::Press::Tap) tapsToRelease_.push_back(a.name);
+                break;
+            case ScriptAction::Verb::Key: applyKey(a.name, kSourceScript, a.press == ScriptAction::Press::Down); break;
+            case ScriptAction::Verb::Click:
+                if (clickHandler_) {
+                    clickHandler_(a.name);
+                } else {
+                    engine.trace("click", [&](void* j) {
+                        auto& o = *static_cast<nlohmann::json*>(j);
+                        o["path"] = a.name;
+                        o["fired"] = false;
+                        o["reason"] = "no UI";
+                        o["source"] = "script";
+                    });
+                }
+                break;
+            case ScriptAction::Verb::Quit:
+                if (engine.services().app) engine.services().app->requestQuit();
+                break;
+        }
+    }
+}
+
+void InputSystem::frameBegin(Engine& engine) {
+    for (auto& [n, b] : buttons_) b.clearEdges();
+    for (auto& [n, b] : keys_) b.clearEdges();
+    for (auto& [n, b] : pad_) b.clearEdges();
+    pointers_.clear();
+    // A tap holds for exactly one frame.
+    for (const std::string& name : tapsToRelease_) buttons_[name].set(kSourceScript, false);
+    tapsToRelease_.clear();
+
+    std::vector<Queued> queued;
+    queued.swap(queue_);
+    for (const Queued& q : queued) {
+        switch (q.kind) {
+            case Queued::Kind::Key: applyKey(q.name, kSourceKeyboard, q.down); break;
+            case Queued::Kind::PadButton: applyPadButton(q.name, q.down); break;
+            case Queued::Kind::PadStick: applyStick(q.vec); break;
+            case Queued::Kind::Pointer:
+                if (q.id == 0) mouse_ = q.vec;
+                pointers_.push_back({q.id, q.pointer, q.vec});
+                break;
+            case Queued::Kind::PadConnected:
+                padCount_ = std::max(0, padCount_ + (q.down ? 1 : -1));
+                if (!q.down && padCount_ == 0) {
+                    // The pad went away: nothing it held stays held.
+                    for (auto& [n, b] : pad_)
+                        if (b.held()) applyPadButton(n, false);
+                    applyStick(glm::vec2(0.0f));
+                }
+                break;
+        }
+    }
+    runScript(engine);
+}
+
+}  // namespace platform

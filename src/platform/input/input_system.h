@@ -1,0 +1,120 @@
+// InputSystem: keyboard, game controller, on-screen touch controls and scripted input,
+// merged into virtual axes ("Horizontal", "Vertical"), virtual buttons ("Jump", ...) and
+// key states by name. Device input and scripts are applied at frameBegin, so one frame
+// sees one consistent state; touch controls feed it as the UI handles pointers.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/engine_system.h"
+#include "platform/input/input_script.h"
+#include "platform/input/virtual_button.h"
+
+namespace platform {
+
+// One pointer happening this frame (mouse = id 0, fingers from 1), window pixels.
+struct PointerSample {
+    enum class Kind { Down, Move, Up };
+    int id = 0;
+    Kind kind = Kind::Down;
+    glm::vec2 position{0.0f};
+};
+
+class InputSystem : public EngineSystem {
+public:
+    // useDevices: open the game-controller subsystem (window runs); headless passes false
+    // and never touches a device.
+    explicit InputSystem(bool useDevices = false);
+    ~InputSystem() override;
+
+    // ---- what the game reads ----
+    float getAxis(std::string_view name) const;        // -1..1, largest magnitude of all sources
+    bool getButton(std::string_view name) const;       // held
+    bool getButtonDown(std::string_view name) const;   // went down this frame
+    bool getButtonUp(std::string_view name) const;     // went up this frame
+    bool getKey(std::string_view name) const;          // a key held ("c", "space", "left")
+    bool getKeyDown(std::string_view name) const;
+    bool getKeyUp(std::string_view name) const;
+    bool getPadButton(std::string_view name) const;    // a controller button held ("a", "start")
+    bool getPadButtonDown(std::string_view name) const;
+    bool padConnected() const { return padCount_ > 0; }
+    glm::vec2 mousePosition() const { return mouse_; }
+    // Pointer presses, moves and releases applied this frame, in order.
+    const std::vector<PointerSample>& pointerSamples() const { return pointers_; }
+
+    // ---- device side: queued, applied at the next frameBegin ----
+    void queueKey(std::string_view key, bool down);
+    void queuePadButton(std::string_view button, bool down);
+    void queuePadStick(glm::vec2 stick);  // raw left stick, -1..1, y down as devices report it
+    void queuePointer(int id, PointerSample::Kind kind, glm::vec2 position);
+    void queuePadConnected(bool connected);
+    // Feeds one SDL event (pass a `const SDL_Event*`); used as the window's event listener.
+    void handleEvent(const void* sdlEvent);
+    // The window size in pixels (for finger positions, which SDL gives in 0..1).
+    void setScreenSize(glm::vec2 size) { screen_ = size; }
+
+    // ---- touch controls: applied at once ----
+    void setTouchAxis(std::string_view axis, int source, float value);
+    void setTouchButton(std::string_view button, int source, bool held);
+
+    // ---- mappings (defaults: WASD and arrows for the axes, Space and pad "a" for Jump) ----
+    void mapKey(std::string_view key, std::string_view button);
+    void mapPadButton(std::string_view padButton, std::string_view button);
+    float deadZone = 0.2f;  // left stick radial dead zone
+
+    // ---- scripts ----
+    // Loads a script to run from now on; false with a message naming file and line.
+    bool loadScript(const std::string& path, std::string* error);
+    void setScript(InputScript script);
+    // Where `click PATH` lines go (the UI installs this); returns nothing, traces itself.
+    void setClickHandler(std::function<void(const std::string& path)> handler) { clickHandler_ = std::move(handler); }
+    bool scriptFinished() const { return nextAction_ >= script_.actions.size(); }
+
+    void frameBegin(Engine& engine) override;
+
+private:
+    struct Queued {
+        enum class Kind { Key, PadButton, PadStick, Pointer, PadConnected } kind;
+        std::string name;
+        bool down = false;
+        glm::vec2 vec{0.0f};
+        int id = 0;
+        PointerSample::Kind pointer = PointerSample::Kind::Down;
+    };
+
+    std::map<std::string, VirtualAxis, std::less<>> axes_;
+    std::map<std::string, VirtualButton, std::less<>> buttons_;
+    std::map<std::string, VirtualButton, std::less<>> keys_;
+    std::map<std::string, VirtualButton, std::less<>> pad_;
+    std::multimap<std::string, std::string, std::less<>> keyToButton_;
+    std::multimap<std::string, std::string, std::less<>> padToButton_;
+    std::vector<Queued> queue_;
+    std::vector<PointerSample> pointers_;
+    std::vector<std::string> tapsToRelease_;
+    glm::vec2 mouse_{0.0f};
+    glm::vec2 screen_{1280.0f, 720.0f};
+    glm::vec2 stick_{0.0f};
+    glm::vec2 stickQueued_{0.0f};  // the stick as the queued events leave it
+    int padCount_ = 0;
+    InputScript script_;
+    std::size_t nextAction_ = 0;
+    std::function<void(const std::string&)> clickHandler_;
+    struct Devices;
+    std::unique_ptr<Devices> devices_;
+
+    void applyKey(const std::string& key, int source, bool down);
+    void applyPadButton(const std::string& button, bool down);
+    void applyStick(glm::vec2 stick);
+    void runScript(Engine& engine);
+    void refreshKeyAxes();
+    static const VirtualButton* lookup(const std::map<std::string, VirtualButton, std::less<>>& m, std::string_view name);
+};
+
+}  // namespace platform

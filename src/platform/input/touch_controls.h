@@ -1,0 +1,66 @@
+// TouchStick and TouchButton: on-screen controls that feed the same axes and buttons as keys and pads.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/ui/pointer_target.h"
+
+namespace platform {
+
+class InputSystem;
+
+// A thumb stick: drag from its centre; the offset over its radius gives the axes.
+class TouchStick : public Component, public PointerTarget {
+public:
+    std::string horizontalAxis = "Horizontal";
+    std::string verticalAxis = "Vertical";
+    Color baseColor{1, 1, 1, 0.25f};
+    Color knobColor{1, 1, 1, 0.6f};
+
+    // The stick's deflection, each axis -1..1 (y up), 0 when no finger holds it.
+    glm::vec2 value() const { return value_; }
+    // The deflection a pointer at `p` means for a stick drawn in rect.
+    static glm::vec2 deflection(const Rect& rect, glm::vec2 p);
+
+    bool acceptsPointer() const override { return isActiveAndEnabled(); }
+    void pointerDown(const PointerEvent& e) override;
+    void pointerDrag(const PointerEvent& e) override;
+    void pointerUp(const PointerEvent& e, bool inside) override;
+    void pointerCancel() override { release(); }
+    void onDisable() override { release(); }
+
+private:
+    glm::vec2 value_{0.0f};
+    int finger_ = -1;
+    void feed(glm::vec2 v);
+    void release();
+};
+
+// A held button: down while a finger is on it.
+class TouchButton : public Component, public PointerTarget {
+public:
+    std::string button = "Jump";
+    Color color{1, 1, 1, 0.35f};
+    Color pressedColor{1, 1, 1, 0.7f};
+
+    bool held() const { return fingers_ > 0; }
+
+    bool acceptsPointer() const override { return isActiveAndEnabled(); }
+    void pointerDown(const PointerEvent&) override;
+    void pointerUp(const PointerEvent&, bool inside) override;
+    void pointerCancel() override;
+    void onDisable() override;
+
+private:
+    int fingers_ = 0;
+    void feed();
+};
+
+// Registers TouchStick and TouchButton with the content registry.
+void registerTouchControlTypes(class Registry& registry);
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// VirtualButton / VirtualAxis: one named input fed by several sources at once.
+#pragma once
+
+#include <cmath>
+#include <map>
+
+namespace platform {
+
+// Who feeds an input. Touch controls use their own ids from kTouchBase up.
+enum InputSource : int { kSourceKeyboard = 1, kSourcePad = 2, kSourceScript = 3, kTouchBase = 100 };
+
+// Held while any source holds it; the edges are kept until the next frame begins.
+class VirtualButton {
+public:
+    // Sets one source's state and records a press or release edge of the merged state.
+    void set(int source, bool held) {
+        sources_[source] = held;
+        bool now = false;
+        for (const auto& [id, h] : sources_) now = now || h;
+        if (now && !held_) down_ = true;
+        if (!now && held_) up_ = true;
+        held_ = now;
+    }
+    bool source(int id) const {
+        auto it = sources_.find(id);
+        return it != sources_.end() && it->second;
+    }
+    bool held() const { return held_; }
+    bool wentDown() const { return down_; }
+    bool wentUp() const { return up_; }
+    void clearEdges() { down_ = up_ = false; }
+
+private:
+    std::map<int, bool> sources_;
+    bool held_ = false, down_ = false, up_ = false;
+};
+
+// Per source a value in -1..1; the one with the largest magnitude wins.
+class VirtualAxis {
+public:
+    void set(int source, float value) { sources_[source] = value; }
+    float source(int id) const {
+        auto it = sources_.find(id);
+        return it == sources_.end() ? 0.0f : it->second;
+    }
+    float value() const {
+        float best = 0.0f;
+        for (const auto& [id, v] : sources_)
+            if (std::fabs(v) > std::fabs(best)) best = v;
+        return best;
+    }
+
+private:
+    std::map<int, float> sources_;
+};
+
+}  // namespace platform

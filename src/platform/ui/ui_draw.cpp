@@ -1,0 +1,272 @@
+// UISystem::draw: the laid-out UI drawn through ImGui's background draw list.
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/input/touch_controls.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/minimap.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "platform/window/fonts.h"
+
+namespace platform {
+namespace {
+
+ImU32 col(const Color& c, float alpha = 1.0f) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
+}
+ImVec2 iv(glm::vec2 p) { return {p.x, p.y}; }
+
+// How a button's state tints its image: greyed when dead, darker while held.
+Color tinted(Color c, const Button* b) {
+    if (!b) return c;
+    if (!b->interactable) {
+        const float g = (c.r + c.g + c.b) / 3.0f * 0.6f + 0.2f;
+        return {g, g, g, c.a * 0.55f};
+    }
+    if (b->held()) return {c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, c.a};
+    return c;
+}
+
+// Corners of a rect turned by `degrees` (anticlockwise on screen) about its centre.
+std::vector<glm::vec2> turnedCorners(const Rect& r, float degrees) {
+    const glm::vec2 c = r.center();
+    const float a = glm::radians(-degrees);  // screen y is down
+    const float cs = std::cos(a), sn = std::sin(a);
+    std::vector<glm::vec2> out;
+    for (glm::vec2 p : {r.min(), glm::vec2(r.right(), r.y), r.max(), glm::vec2(r.x, r.bottom())}) {
+        const glm::vec2 d = p - c;
+        out.push_back(c + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs));
+    }
+    return out;
+}
+
+// Fills convex pieces that share edges; anti-aliasing each one would leave faint seams.
+class SeamlessFill {
+public:
+    explicit SeamlessFill(ImDrawList* dl) : dl_(dl), flags_(dl->Flags) { dl->Flags &= ~ImDrawListFlags_AntiAliasedFill; }
+    ~SeamlessFill() { dl_->Flags = flags_; }
+    SeamlessFill(const SeamlessFill&) = delete;
+    SeamlessFill& operator=(const SeamlessFill&) = delete;
+
+private:
+    ImDrawList* dl_;
+    ImDrawListFlags flags_;
+};
+
+// Pie wedges (each under a quarter turn, so convex) of a circle, clockwise from 12 o'clock.
+void drawPie(ImDrawList* dl, glm::vec2 c, float radius, float amount, ImU32 color) {
+    const SeamlessFill seamless(dl);
+    const int segments = std::max(4, static_cast<int>(48 * amount));
+    const float end = amount * 6.2831853f;
+    float a0 = 0.0f;
+    while (a0 < end) {
+        const float a1 = std::min(end, a0 + 1.5707963f);
+        std::vector<ImVec2> pts{iv(c)};
+        const int n = std::max(2, segments / 4 + 1);
+        for (int i = 0; i <= n; ++i) {
+            const float a = a0 + (a1 - a0) * static_cast<float>(i) / n;
+            pts.push_back(ImVec2(c.x + std::sin(a) * radius, c.y - std::cos(a) * radius));
+        }
+        dl->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), color);
+        a0 = a1;
+    }
+}
+
+}  // namespace
+
+// Everything one draw pass needs.
+struct UiPainter {
+    ImDrawList* dl;
+    const std::function<void*(float)>& fonts;
+    const std::function<void*(std::string_view)>& textures;
+
+    ImFont* font(float px, bool bold = false) const {
+        if (fonts)
+            if (void* f = fonts(px)) return static_cast<ImFont*>(f);
+        if (ImFont* f = uiFont(px, bold)) return f;
+        return ImGui::GetFont();
+    }
+
+    void image(const UiImage& img, const UiNode& n, const Button* button) const {
+        const Color c = tinted(img.color, button);
+        const ImU32 u = col(c);
+        const Rect& r = n.rect;
+        if (img.fillAmount <= 0.0f || c.a <= 0.0f) return;
+        const std::string& s = img.sprite;
+        if (s == "circle" || s == "ring") {
+            const float radius = std::min(r.w, r.h) * 0.5f;
+            if (s == "ring") dl->AddCircle(iv(r.center()), radius * 0.85f, u, 48, radius * 0.25f);
+            else if (img.fillMethod == FillMethod::Radial && img.fillAmount < 1.0f) drawPie(dl, r.center(), radius, img.fillAmount, u);
+            else dl->AddCircleFilled(iv(r.center()), radius, u, 48);
+            return;
+        }
+        if (s == "arrow") {
+            std::vector<glm::vec2> q = turnedCorners(r, n.rotation);
+            const glm::vec2 tip = (q[0] + q[1]) * 0.5f;
+            dl->AddTriangleFilled(iv(tip), iv(q[2]), iv(q[3]), u);
+            return;
+        }
+        if (img.fillMethod == FillMethod::Radial && img.fillAmount < 1.0f) {
+            const SeamlessFill seamless(dl);
+            for (const auto& piece : radialFill(r, img.fillAmount)) {
+                std::vector<ImVec2> pts;
+                for (glm::vec2 p : piece) pts.push_back(iv(p));
+                dl->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), u);
+            }
+            return;
+        }
+        const Rect f = horizontalFill(r, img.fillAmount);
+        void* tex = (!s.empty() && s != "white" && s != "rounded" && textures) ? textures(s) : nullptr;
+        if (tex) {
+            const std::vector<glm::vec2> q = turnedCorners(f, n.rotation);
+            dl->AddImageQuad(tex, iv(q[0]), iv(q[1]), iv(q[2]), iv(q[3]), ImVec2(0, 0), ImVec2(img.fillAmount, 0),
+                             ImVec2(img.fillAmount, 1), ImVec2(0, 1), u);
+        } else if (s == "rounded") {
+            dl->AddRectFilled(iv(f.min()), iv(f.max()), u, std::min(r.w, r.h) * 0.25f);
+        } else if (std::fabs(n.rotation) > 0.01f) {
+            const std::vector<glm::vec2> q = turnedCorners(f, n.rotation);
+            dl->AddQuadFilled(iv(q[0]), iv(q[1]), iv(q[2]), iv(q[3]), u);
+        } else {
+            dl->AddRectFilled(iv(f.min()), iv(f.max()), u);
+        }
+    }
+
+    // One run of text at (x, baseline-top y); returns its width.
+    float run(const TextRun& r, float px, float x, float y, std::string_view text) const {
+        ImFont* f = font(px, r.bold);
+        const char* b = text.data();
+        const char* e = text.data() + text.size();
+        const int firstVertex = dl->VtxBuffer.Size;
+        const ImU32 u = col(r.color);
+        dl->AddText(f, px, ImVec2(x, y), u, b, e);
+        if (r.italic) {
+            // No italic face is loaded: lean the glyphs by shearing their vertices.
+            const float base = y + px;
+            for (int i = firstVertex; i < dl->VtxBuffer.Size; ++i) dl->VtxBuffer[i].pos.x += (base - dl->VtxBuffer[i].pos.y) * 0.2f;
+        }
+        return f->CalcTextSizeA(px, FLT_MAX, 0.0f, b, e).x;
+    }
+
+    void text(const Text& t, const UiNode& n) const {
+        // Break the runs into lines at '\n', then measure and place each line.
+        struct Piece { TextRun run; std::string text; };
+        std::vector<std::vector<Piece>> lines(1);
+        for (const TextRun& r : t.runs()) {
+            std::size_t start = 0;
+            while (true) {
+                const std::size_t nl = r.text.find('\n', start);
+                lines.back().push_back({r, r.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start)});
+                if (nl == std::string::npos) break;
+                lines.emplace_back();
+                start = nl + 1;
+            }
+        }
+        const float scale = n.pixelScale.y;
+        std::vector<float> widths, heights;
+        float total = 0.0f;
+        for (const auto& line : lines) {
+            float w = 0.0f, h = t.fontSize * scale;
+            for (const Piece& p : line) {
+                const float px = p.run.size * scale;
+                w += font(px, p.run.bold)->CalcTextSizeA(px, FLT_MAX, 0.0f, p.text.data(), p.text.data() + p.text.size()).x;
+                h = std::max(h, px);
+            }
+            widths.push_back(w);
+            heights.push_back(h * 1.15f);
+            total += h * 1.15f;
+        }
+        const int a = static_cast<int>(t.alignment);
+        const int col3 = a % 3, row3 = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
+        const Rect& r = n.rect;
+        float y = row3 == 0 ? r.y : row3 == 1 ? r.y + (r.h - total) * 0.5f : r.bottom() - total;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            float x = col3 == 0 ? r.x : col3 == 1 ? r.x + (r.w - widths[i]) * 0.5f : r.right() - widths[i];
+            for (const Piece& p : lines[i]) {
+                const float px = p.run.size * scale;
+                // Smaller runs sit on the line's baseline.
+                x += run(p.run, px, x, y + (heights[i] / 1.15f - px) * 0.8f, p.text);
+            }
+            y += heights[i];
+        }
+    }
+
+    void hint(const Button& b, const UiNode& n) const {
+        const std::string label = b.hintLabel();
+        if (label.empty()) return;
+        const float px = 14.0f * n.pixelScale.y;
+        ImFont* f = font(px);
+        const ImVec2 size = f->CalcTextSizeA(px, FLT_MAX, 0.0f, label.c_str());
+        const ImVec2 at(n.rect.right() - size.x - px * 0.4f, n.rect.y + px * 0.2f);
+        dl->AddRectFilled(ImVec2(at.x - 3, at.y - 1), ImVec2(at.x + size.x + 3, at.y + size.y + 1), IM_COL32(0, 0, 0, 140), 3.0f);
+        dl->AddText(f, px, at, b.interactable ? IM_COL32(255, 255, 255, 230) : IM_COL32(160, 160, 160, 160), label.c_str());
+    }
+
+    void slider(const Slider& s, const UiNode& n) const {
+        const Rect& r = n.rect;
+        const float a = s.interactable ? 1.0f : 0.5f;
+        const float bh = r.h * 0.35f, cy = r.y + r.h * 0.5f;
+        dl->AddRectFilled(ImVec2(r.x, cy - bh / 2), ImVec2(r.right(), cy + bh / 2), col(s.backgroundColor, a), bh / 2);
+        const float hx = r.x + r.w * s.value;
+        dl->AddRectFilled(ImVec2(r.x, cy - bh / 2), ImVec2(hx, cy + bh / 2), col(s.fillColor, a), bh / 2);
+        dl->AddCircleFilled(ImVec2(hx, cy), r.h * 0.45f, col(s.handleColor, a), 24);
+    }
+
+    void minimap(const Minimap& m, const UiNode& n) const {
+        const Rect& r = n.rect;
+        dl->AddRectFilled(iv(r.min()), iv(r.max()), col(m.background));
+        dl->PushClipRect(iv(r.min()), iv(r.max()), true);
+        for (const MinimapShape& s : m.shapes()) {
+            const float a = glm::radians(s.yawDegrees);
+            const glm::vec2 fwd{std::sin(a), std::cos(a)}, right{std::cos(a), -std::sin(a)};
+            glm::vec2 q[4];
+            const glm::vec2 k[4] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+            for (int i = 0; i < 4; ++i) q[i] = m.project(s.center + right * (k[i].x * s.halfSize.x) + fwd * (k[i].y * s.halfSize.y), r);
+            dl->AddQuadFilled(iv(q[0]), iv(q[1]), iv(q[2]), iv(q[3]), col(s.color));
+        }
+        const std::vector<glm::vec2> arrow = m.arrow(r);
+        dl->AddTriangleFilled(iv(arrow[0]), iv(arrow[1]), iv(arrow[2]), col(m.arrowColor));
+        dl->PopClipRect();
+        dl->AddRect(iv(r.min()), iv(r.max()), IM_COL32(255, 255, 255, 120), 0.0f, 0, 2.0f);
+    }
+
+    void stick(const TouchStick& s, const UiNode& n) const {
+        const float radius = std::min(n.rect.w, n.rect.h) * 0.5f;
+        const glm::vec2 c = n.rect.center();
+        dl->AddCircleFilled(iv(c), radius, col(s.baseColor), 40);
+        const glm::vec2 knob = c + glm::vec2(s.value().x, -s.value().y) * radius * 0.6f;
+        dl->AddCircleFilled(iv(knob), radius * 0.4f, col(s.knobColor), 32);
+    }
+
+    void touchButton(const TouchButton& b, const UiNode& n) const {
+        dl->AddCircleFilled(iv(n.rect.center()), std::min(n.rect.w, n.rect.h) * 0.5f, col(b.held() ? b.pressedColor : b.color), 40);
+    }
+};
+
+void UISystem::draw(Engine& engine) {
+    if (!ImGui::GetCurrentContext()) return;
+    layout(engine.scene());  // behaviours moved things since frameBegin
+    UiPainter p{ImGui::GetBackgroundDrawList(), fontSource_, textureSource_};
+    for (const UiNode& n : nodes_) {
+        SceneObject* o = n.object.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const Button* button = o->getComponent<Button>();
+        if (const UiImage* img = o->getComponent<UiImage>(); img && img->enabled()) p.image(*img, n, button);
+        if (const Slider* s = o->getComponent<Slider>(); s && s->enabled()) p.slider(*s, n);
+        if (const Minimap* m = o->getComponent<Minimap>(); m && m->enabled()) p.minimap(*m, n);
+        if (const TouchStick* s = o->getComponent<TouchStick>(); s && s->enabled()) p.stick(*s, n);
+        if (const TouchButton* b = o->getComponent<TouchButton>(); b && b->enabled()) p.touchButton(*b, n);
+        if (const Text* t = o->getComponent<Text>(); t && t->enabled()) p.text(*t, n);
+        if (button && button->enabled()) p.hint(*button, n);
+    }
+}
+
+}  // namespace platform

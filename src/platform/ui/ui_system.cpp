@@ -1,0 +1,262 @@
+// UISystem: layout of every canvas, hit testing, pointer routing, hotkeys and clicks.
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/minimap.h"
+#include "platform/ui/pointer_target.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+
+namespace platform {
+namespace {
+
+void collectCanvases(SceneObject& o, std::vector<SceneObject*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (const Canvas* c = o.getComponent<Canvas>(); c && c->enabled()) {
+        out.push_back(&o);
+        return;  // nested canvases lay out inside this one
+    }
+    for (SceneObject* child : o.children()) collectCanvases(*child, out);
+}
+
+void layoutTree(SceneObject& o, const ElementPlacement& here, int depth, std::vector<UiNode>& out) {
+    if (RectTransform* rt = o.getComponent<RectTransform>()) rt->setLayoutResult(here.rect, here.pixelScale, here.rotation);
+    out.push_back(UiNode{ObjectRef(&o), here.rect, here.pixelScale, here.rotation, depth});
+    for (SceneObject* child : o.children())
+        if (child->activeInHierarchy()) layoutTree(*child, placeElement(*child, here), depth + 1, out);
+}
+
+std::string pathOf(const SceneObject& o) {
+    std::string p = o.path();
+    return p.empty() ? p : p.substr(1);
+}
+
+PointerTarget* targetOf(Component* c) { return c ? dynamic_cast<PointerTarget*>(c) : nullptr; }
+
+}  // namespace
+
+UISystem::UISystem(InputSystem* input) : input_(input), alive_(std::make_shared<bool>(true)) {
+    // The engine may tear its systems down in any order: the handler checks we still exist.
+    if (input_)
+        input_->setClickHandler([this, alive = std::weak_ptr<bool>(alive_)](const std::string& path) {
+            if (alive.lock() && Engine::hasCurrent()) clickPath(engine().scene(), path, "script");
+        });
+}
+
+UISystem::~UISystem() = default;
+
+void UISystem::layout(Scene& scene) {
+    if (screenSource_) {
+        screen_ = screenSource_();
+    } else if (!screenFixed_ && ImGui::GetCurrentContext()) {
+        const ImVec2 d = ImGui::GetIO().DisplaySize;
+        if (d.x > 0 && d.y > 0) screen_ = {d.x, d.y};
+    }
+    nodes_.clear();
+    std::vector<SceneObject*> canvases;
+    for (SceneObject* root : scene.roots()) collectCanvases(*root, canvases);
+    // Camera canvases under overlays, then by sorting order; ties keep scene order.
+    std::stable_sort(canvases.begin(), canvases.end(), [](SceneObject* a, SceneObject* b) {
+        const Canvas* ca = a->getComponent<Canvas>();
+        const Canvas* cb = b->getComponent<Canvas>();
+        const int ma = ca->renderMode == CanvasMode::Overlay ? 1 : 0, mb = cb->renderMode == CanvasMode::Overlay ? 1 : 0;
+        if (ma != mb) return ma < mb;
+        return ca->sortingOrder < cb->sortingOrder;
+    });
+    for (SceneObject* c : canvases) layoutTree(*c, canvasPlacement(*c, screen_), 0, nodes_);
+}
+
+Component* UISystem::hitTest(glm::vec2 p) const {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        SceneObject* o = it->object.get();
+        if (!o || !o->activeInHierarchy() || !it->rect.contains(p)) continue;
+        // A button that cannot be pressed neither fires nor hides what is under it.
+        if (o->getComponent<Button>() && !o->getComponent<Button>()->acceptsPointer()) continue;
+        for (const auto& c : o->components())
+            if (PointerTarget* t = targetOf(c.get()); t && t->acceptsPointer()) return c.get();
+        if (const UiImage* img = o->getComponent<UiImage>(); img && img->raycastTarget && img->isActiveAndEnabled()) return nullptr;
+    }
+    return nullptr;
+}
+
+Button* UISystem::buttonUnder(glm::vec2 p) const {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        SceneObject* o = it->object.get();
+        if (o && o->activeInHierarchy() && it->rect.contains(p))
+            if (Button* b = o->getComponent<Button>()) return b;
+    }
+    return nullptr;
+}
+
+const UiNode* UISystem::nodeOf(const Component& c) const {
+    for (const UiNode& n : nodes_)
+        if (n.object.get() == &c.object()) return &n;
+    return nullptr;
+}
+
+Slider* UISystem::focusedSlider() const { return dynamic_cast<Slider*>(focus_.get()); }
+
+void UISystem::traceRefused(const Button& button, std::string_view reason, std::string_view source) const {
+    if (!Engine::hasCurrent()) return;
+    engine().trace("click", [&](void* j) {
+        auto& o = *static_cast<nlohmann::json*>(j);
+        o["path"] = pathOf(button.object());
+        o["fired"] = false;
+        o["reason"] = std::string(reason);
+        o["source"] = std::string(source);
+    });
+}
+
+bool UISystem::click(Button& button, std::string_view source) {
+    const std::string why = button.whyNotPressable();
+    if (!why.empty()) {
+        traceRefused(button, why, source);
+        return false;
+    }
+    const std::string path = pathOf(button.object());
+    Engine& e = button.scene().engine();
+    e.trace("click", [&](void* j) {
+        auto& o = *static_cast<nlohmann::json*>(j);
+        o["path"] = path;
+        o["fired"] = true;
+        o["source"] = std::string(source);
+    });
+    if (!button.sound.empty())
+        if (AudioSystem* audio = e.system<AudioSystem>()) audio->playUiSound(button.sound, 1.0f, path);
+    return button.press();
+}
+
+bool UISystem::clickPath(Scene& scene, std::string_view path, std::string_view source) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto refuse = [&](std::string_view reason) {
+        scene.engine().trace("click", [&](void* j) {
+            auto& o = *static_cast<nlohmann::json*>(j);
+            o["path"] = std::string(path);
+            o["fired"] = false;
+            o["reason"] = std::string(reason);
+            o["source"] = std::string(source);
+        });
+        return false;
+    };
+    SceneObject* object = scene.findPath(path);
+    if (!object) return refuse("no such object");
+    Button* button = object->getComponent<Button>();
+    if (!button) return refuse("no button on the object");
+    return click(*button, source);
+}
+
+void UISystem::handlePointers(Engine& engine) {
+    // Drop holds whose target went away or stopped taking presses.
+    for (auto it = captures_.begin(); it != captures_.end();) {
+        Component* c = it->second.target.get();
+        PointerTarget* t = targetOf(c);
+        if (!t || !t->acceptsPointer()) {
+            if (t) t->pointerCancel();
+            it = captures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!input_) return;
+    for (const PointerSample& s : input_->pointerSamples()) {
+        switch (s.kind) {
+            case PointerSample::Kind::Down: {
+                if (captures_.count(s.id)) break;
+                Component* hit = hitTest(s.position);
+                if (!hit) {
+                    if (Button* b = buttonUnder(s.position)) traceRefused(*b, b->whyNotPressable(), "pointer");
+                    break;
+                }
+                const UiNode* node = nodeOf(*hit);
+                captures_[s.id] = Capture{Ref<Component>(hit)};
+                if (dynamic_cast<Slider*>(hit)) focus_ = Ref<Component>(hit);
+                targetOf(hit)->pointerDown(PointerEvent{s.id, s.position, node->rect, node->pixelScale});
+                break;
+            }
+            case PointerSample::Kind::Move:
+            case PointerSample::Kind::Up: {
+                auto it = captures_.find(s.id);
+                if (it == captures_.end()) break;
+                Component* c = it->second.target.get();
+                PointerTarget* t = targetOf(c);
+                if (!t) {
+                    captures_.erase(it);
+                    break;
+                }
+                const UiNode* node = nodeOf(*c);
+                const Rect rect = node ? node->rect : Rect{};
+                const PointerEvent ev{s.id, s.position, rect, node ? node->pixelScale : glm::vec2(1.0f)};
+                if (s.kind == PointerSample::Kind::Move) {
+                    t->pointerDrag(ev);
+                    break;
+                }
+                const bool inside = node && rect.contains(s.position);
+                captures_.erase(it);
+                t->pointerUp(ev, inside);
+                if (auto* b = dynamic_cast<Button*>(c); b && inside) click(*b, "pointer");
+                break;
+            }
+        }
+    }
+    (void)engine;
+}
+
+void UISystem::handleHotkeys() {
+    if (!input_) return;
+    std::vector<std::string> used;
+    // Topmost first: one key presses one button.
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        SceneObject* o = it->object.get();
+        Button* b = o ? o->getComponent<Button>() : nullptr;
+        if (!b || !b->enabled()) continue;
+        std::string key;
+        if (!b->hotkey.empty() && input_->getKeyDown(b->hotkey)) key = "key:" + b->hotkey;
+        else if (!b->padButton.empty() && input_->getPadButtonDown(b->padButton)) key = "pad:" + b->padButton;
+        if (key.empty() || std::find(used.begin(), used.end(), key) != used.end()) continue;
+        if (!b->acceptsPointer()) {
+            traceRefused(*b, b->whyNotPressable(), "hotkey");
+            continue;
+        }
+        used.push_back(key);
+        click(*b, "hotkey");
+    }
+}
+
+void UISystem::handleSliderKeys() {
+    Slider* s = focusedSlider();
+    if (!input_ || !s || !s->acceptsPointer()) return;
+    if (input_->getKeyDown("left")) s->setValue(s->value - s->keyStep);
+    if (input_->getKeyDown("right")) s->setValue(s->value + s->keyStep);
+}
+
+void UISystem::frameBegin(Engine& engine) {
+    layout(engine.scene());
+    handlePointers(engine);
+    handleHotkeys();
+    handleSliderKeys();
+    const double now = engine.time().realTime();
+    for (const UiNode& n : nodes_)
+        if (SceneObject* o = n.object.get())
+            if (Minimap* m = o->getComponent<Minimap>(); m && m->isActiveAndEnabled()) m->refreshIfDue(now);
+}
+
+void UISystem::sceneUnloading(Engine&, Scene&) {
+    for (auto& [id, cap] : captures_)
+        if (PointerTarget* t = targetOf(cap.target.get())) t->pointerCancel();
+    captures_.clear();
+    focus_.reset();
+    nodes_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+// UISystem: lays out every canvas, routes pointers, hotkeys and scripted clicks to the
+// UI components, and draws the UI into the frame's 2D overlay.
+//
+// Wiring: add it after the InputSystem (it reads that frame's pointers and keys in its
+// own frameBegin). In window runs call draw() from the renderer's overlay hook, between
+// the ImGui new-frame and render calls; headless runs never draw.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/ui_geometry.h"
+
+namespace platform {
+
+class InputSystem;
+class Button;
+class Slider;
+class Canvas;
+class Scene;
+
+// One laid-out element, in draw order (later ones are on top).
+struct UiNode {
+    ObjectRef object;
+    Rect rect;
+    glm::vec2 pixelScale{1.0f};
+    float rotation = 0.0f;
+    int depth = 0;  // 0: a root canvas
+};
+
+class UISystem : public EngineSystem {
+public:
+    // input may be null (then only code and scripts press buttons).
+    explicit UISystem(InputSystem* input = nullptr);
+    ~UISystem() override;
+
+    // Fixes the screen size in pixels (tests, tools). Otherwise the size comes from the
+    // size source, else from the ImGui display size, else 1280x720.
+    void setScreenSize(glm::vec2 size) {
+        screen_ = size;
+        screenFixed_ = true;
+    }
+    glm::vec2 screenSize() const { return screen_; }
+    // Asked for the window size at every layout when set (window runs).
+    void setScreenSizeSource(std::function<glm::vec2()> source) { screenSource_ = std::move(source); }
+
+    // Lays out every active canvas of the scene now.
+    void layout(Scene& scene);
+    // The elements of the last layout, in draw order.
+    const std::vector<UiNode>& nodes() const { return nodes_; }
+
+    // The component a press at p reaches (topmost active, interactable target), or null.
+    Component* hitTest(glm::vec2 p) const;
+    // The topmost active button under p, pressable or not (for tracing refused presses).
+    Button* buttonUnder(glm::vec2 p) const;
+
+    // Presses a button by object path from the scene root ("Canvas/MainPanel/Play"), as
+    // scripts do; traced. True when it fired.
+    bool clickPath(Scene& scene, std::string_view path, std::string_view source = "script");
+    // Presses a button now; traced with its path and whether it fired. True when it fired.
+    bool click(Button& button, std::string_view source);
+
+    // The slider that takes left/right keys (the last one pressed), or null.
+    Slider* focusedSlider() const;
+
+    // ---- drawing (window runs) ----
+    // A font for a pixel size (an ImFont*) instead of the window's DejaVu fonts.
+    void setFontSource(std::function<void*(float pixelSize)> source) { fontSource_ = std::move(source); }
+    // A texture for a sprite name (an ImTextureID); null draws the sprite as a plain shape.
+    void setTextureSource(std::function<void*(std::string_view name)> source) { textureSource_ = std::move(source); }
+    // Draws every canvas through ImGui's background draw list. Needs a live ImGui frame.
+    void draw(Engine& engine);
+
+    void frameBegin(Engine& engine) override;
+    void sceneUnloading(Engine& engine, Scene& scene) override;
+
+private:
+    struct Capture {
+        Ref<Component> target;
+        std::size_t node = 0;
+    };
+
+    InputSystem* input_;
+    glm::vec2 screen_{1280.0f, 720.0f};
+    bool screenFixed_ = false;
+    std::function<glm::vec2()> screenSource_;
+    std::function<void*(float)> fontSource_;
+    std::function<void*(std::string_view)> textureSource_;
+    std::vector<UiNode> nodes_;
+    std::map<int, Capture> captures_;  // by pointer id
+    Ref<Component> focus_;
+    std::shared_ptr<bool> alive_;
+
+    void handlePointers(Engine& engine);
+    void handleHotkeys();
+    void handleSliderKeys();
+    void traceRefused(const Button& button, std::string_view reason, std::string_view source) const;
+    const UiNode* nodeOf(const Component& c) const;
+};
+
+// Registers every UI component type (Canvas, RectTransform, Image, Text, Button, Slider,
+// Minimap, ScaleTween, RotationTween, TouchStick, TouchButton) with their authored fields.
+void registerUiTypes(class Registry& registry);
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// InputSystem::handleEvent: SDL keyboard, mouse, finger and controller events become input.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/input/input_system.h"
+#include "platform/ui/ui_fixture.h"
+
+namespace {
+
+class SdlEvents : public uitest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        load(R"({"objects":[{"name":"World"}]})");
+    }
+    void send(const SDL_Event& e) { input->handleEvent(&e); }
+    void key(SDL_Keycode sym, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        send(e);
+    }
+};
+
+TEST_F(SdlEvents, KeysByNameFeedAxesAndJump) {
+    key(SDLK_SPACE, true);
+    key(SDLK_LEFT, true);
+    key(SDLK_c, true);
+    step();
+    EXPECT_TRUE(input->getButtonDown("Jump"));
+    EXPECT_FLOAT_EQ(input->getAxis("Horizontal"), -1.0f);
+    EXPECT_TRUE(input->getKey("c"));
+    EXPECT_TRUE(input->getKey("C"));
+    // Auto-repeat is not a new press.
+    key(SDLK_c, true, true);
+    step();
+    EXPECT_FALSE(input->getKeyDown("c"));
+    key(SDLK_ESCAPE, true);
+    key(SDLK_RETURN, true);
+    step();
+    EXPECT_TRUE(input->getKeyDown("escape"));
+    EXPECT_TRUE(input->getKeyDown("enter"));
+}
+
+TEST_F(SdlEvents, MouseIsPointerZeroAndFingersGetTheirOwnIds) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 50;
+    send(down);
+    SDL_Event synthetic = down;  // a touch echoed as a mouse press is not a second pointer
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    send(synthetic);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 7;
+    finger.tfinger.fingerId = 42;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    input->setScreenSize({1000, 800});  // no real window: fingers scale by the known size
+    send(finger);
+    step();
+    const auto& p = input->pointerSamples();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].id, 0);
+    EXPECT_EQ(p[0].position, glm::vec2(100, 50));
+    EXPECT_GE(p[1].id, 1);
+    EXPECT_EQ(p[1].position, glm::vec2(500, 200));
+    EXPECT_EQ(input->mousePosition(), glm::vec2(100, 50));
+    SDL_Event up = finger;
+    up.type = SDL_FINGERUP;
+    send(up);
+    step();
+    ASSERT_EQ(input->pointerSamples().size(), 1u);
+    EXPECT_EQ(input->pointerSamples()[0].kind, platform::PointerSample::Kind::Up);
+    EXPECT_EQ(input->pointerSamples()[0].id, p[1].id);
+}
+
+TEST_F(SdlEvents, ControllerButtonsAndStick) {
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    send(b);
+    SDL_Event ax{};
+    ax.type = SDL_CONTROLLERAXISMOTION;
+    ax.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    ax.caxis.value = -32768;  // pushed fully up
+    send(ax);
+    step();
+    EXPECT_TRUE(input->getButtonDown("Jump"));
+    EXPECT_TRUE(input->getPadButton("south"));
+    EXPECT_FLOAT_EQ(input->getAxis("Vertical"), 1.0f);
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    send(b);
+    step();
+    EXPECT_FLOAT_EQ(input->getAxis("Horizontal"), -1.0f);
+}
+
+}  // namespace
