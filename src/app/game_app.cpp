@@ -8,8 +8,11 @@
 #include "app/paths.h"
 #include "app/type_registry.h"
 #include "platform/animation/animation_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content_library.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/render_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/services/ads.h"
@@ -22,6 +25,8 @@
 #include "platform/services/tracing_services.h"
 #include "platform/services/url.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/ui/ui_system.h"
+#include "platform/window/window.h"
 
 namespace app {
 
@@ -99,6 +104,16 @@ int runGame(const Options& o) {
         sv.tracedUrl = std::make_unique<platform::TracingUrlOpener>(*sv.url, sv.trace);
     }
     if (o.seed) platform::Random::seed(*o.seed);
+    std::string error;
+
+    // The window (headless: a twin with no window and no GL that still runs UI frames).
+    platform::WindowOptions wo;
+    wo.headless = o.headless;
+    wo.dataDir = dataDir;
+    wo.app = &sv.appControl;
+    if (!o.screenshot.empty()) wo.screenshotOnExit = o.screenshot;
+    std::unique_ptr<platform::Window> window = platform::Window::create(wo, &error);
+    if (!window) return fail(error, platform::Window::kNoOpenGLExitCode);
 
     registerAllTypes();
     platform::ContentLibrary content(contentDir);
@@ -107,21 +122,31 @@ int runGame(const Options& o) {
         return platform::TraceClock{engine.time().frameCount(), engine.time().time(), engine.time().realTime()};
     });
     engine.setBuildList(sceneBuildList());
-    // Systems in frame-hook order: physics steps, then animation after the routines.
+
+    // Systems in frame-hook order: input and UI first at frame begin, physics steps,
+    // animation after the routines, audio, and rendering last.
+    auto& input = engine.addSystem(std::make_unique<platform::InputSystem>(!o.headless));
+    auto& ui = engine.addSystem(std::make_unique<platform::UISystem>(&input));
     engine.addSystem(std::make_unique<platform::PhysicsSystem>());
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
+    engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
+    engine.addSystem(std::make_unique<platform::RenderSystem>(window.get()));
+    window->addEventListener([&input](const SDL_Event& e) { input.handleEvent(&e); });
+    window->addOverlayDrawer([&ui, &engine] { ui.draw(engine); });
+    if (!o.inputScript.empty() && !input.loadScript(o.inputScript, &error)) return fail("bad input script: " + error);
 
     if (o.level) sv.store->setInt("selectedlevel", *o.level);
     if (o.character) sv.store->setInt("Gun", *o.character);
 
-    if (!o.headless) return fail("window mode is not available in this build yet; run with --headless", 2);
-
-    std::string error;
     const std::string first = o.scene.empty() ? engine.buildList().front().name : o.scene;
     if (!engine.startWith(first, &error)) return fail("cannot start: " + error, 1);
 
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-        engine.step(o.dt);
+        window->pollEvents();
+        if (window->closeRequested()) break;
+        window->beginFrame();
+        engine.step(o.headless ? o.dt : window->lastFrameSeconds());
+        window->endFrame();
         if (engine.quitRequested()) break;
     }
     return 0;

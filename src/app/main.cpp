@@ -6,6 +6,14 @@
 #include "app/command_line.h"
 #include "app/game_app.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// System libraries behind a real window (SDL's D-Bus connection, Mesa's driver) keep
+// allocations until exit; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libX11.so\nleak:libGLX_mesa.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::parseCommandLine(args);

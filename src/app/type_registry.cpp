@@ -2,9 +2,12 @@
 #include "app/type_registry.h"
 
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/content/registry.h"
 #include "platform/paths/waypoint_path.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/render_types.h"
+#include "platform/ui/ui_system.h"
 
 namespace app {
 
@@ -17,6 +20,9 @@ void registerAllTypes() {
     platform::registerPhysicsTypes(r);
     platform::registerPathTypes(r);
     platform::registerAnimationTypes(r);
+    platform::registerRenderTypes(r);
+    platform::registerUiTypes(r);
+    platform::registerAudioTypes(r);
     // Game behaviour types.
 }
 

@@ -1,0 +1,59 @@
+// RenderSystem: the engine system that draws the scene last in each frame.
+// With a GL window it draws through the OpenGL backend; headless (no window, or a
+// headless window) it is the same system with nothing drawn: it still selects the
+// camera, culls, batches and counts, so tests see the same plan and stats.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine_system.h"
+#include "platform/render/dev_overlay.h"
+#include "platform/render/frame_plan.h"
+
+namespace platform {
+
+class Window;
+namespace detail {
+class GlRenderer;
+}
+
+struct RenderOptions {
+    int shadowMapSize = 1024;  // texels per side; 0 turns shadows off
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    // window may be null (headless). The window must outlive the system.
+    explicit RenderSystem(Window* window = nullptr, RenderOptions options = {});
+    ~RenderSystem() override;
+
+    // True when frames are really drawn (a GL window and a working backend).
+    bool drawing() const { return gl_ != nullptr; }
+    // Why drawing is off, when a window was given but the backend could not start.
+    const std::string& backendError() const { return backendError_; }
+
+    void render(Engine& engine) override;
+
+    // The plan and counters of the last rendered frame.
+    const FramePlan& lastPlan() const { return plan_; }
+    const RenderStats& stats() const { return plan_.stats; }
+
+    // Writes the frame being drawn (3D and UI) to a PNG at the end of this frame;
+    // false headless (there are no pixels).
+    bool saveScreenshot(const std::filesystem::path& path);
+
+private:
+    Window* window_;
+    RenderOptions options_;
+    std::unique_ptr<detail::GlRenderer> gl_;
+    std::string backendError_;
+    FramePlanner planner_;
+    FramePlan plan_;
+    DevOverlay overlay_;
+    int overlayId_ = 0;
+};
+
+}  // namespace platform
