@@ -2,6 +2,7 @@
 #include "platform/input/touch_controls.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
@@ -54,7 +55,27 @@ void TouchStick::pointerUp(const PointerEvent& e, bool) {
 }
 
 void TouchButton::feed() {
-    if (InputSystem* in = input(*this)) in->setTouchButton(button, sourceOf(*this), fingers_ > 0);
+    const bool now = held();
+    if (InputSystem* in = input(*this); in && !button.empty()) in->setTouchButton(button, sourceOf(*this), now);
+    if (now == wasHeld_) return;
+    wasHeld_ = now;
+    callBindings(now ? onPress : onRelease);
+}
+
+void TouchButton::onFrame() {
+    InputSystem* in = input(*this);
+    if (!in || (key.empty() && padButton.empty())) return;
+    const bool keyNow = (!key.empty() && in->getKey(key)) || (!padButton.empty() && in->getPadButton(padButton));
+    if (keyNow == keyHeld_) return;
+    keyHeld_ = keyNow;
+    feed();
+}
+
+std::string TouchButton::hintLabel() const {
+    std::string k = !key.empty() ? key : padButton;
+    if (k.empty()) return {};
+    k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+    return "[" + k + "]";
 }
 
 void TouchButton::pointerDown(const PointerEvent&) {
@@ -74,6 +95,7 @@ void TouchButton::pointerCancel() {
 
 void TouchButton::onDisable() {
     fingers_ = 0;
+    keyHeld_ = false;
     feed();
 }
 
@@ -85,6 +107,11 @@ void registerTouchControlTypes(Registry& registry) {
         .field("knobColor", &TouchStick::knobColor);
     registry.add<TouchButton>("TouchButton")
         .field("button", &TouchButton::button)
+        .field("label", &TouchButton::label)
+        .field("key", &TouchButton::key)
+        .field("padButton", &TouchButton::padButton)
+        .field("onPress", &TouchButton::onPress)
+        .field("onRelease", &TouchButton::onRelease)
         .field("color", &TouchButton::color)
         .field("pressedColor", &TouchButton::pressedColor);
 }

@@ -2,6 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/ui/binding.h"
+
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -40,14 +45,23 @@ private:
     void release();
 };
 
-// A held button: down while a finger is on it.
+// A held button: down while a finger is on it, or while its key or pad button is held.
+// It feeds a virtual button and calls onPress when it goes down and onRelease when it
+// comes up (hold-to-boost, hold-to-brake).
 class TouchButton : public Component, public PointerTarget {
 public:
-    std::string button = "Jump";
+    std::string button = "Jump";     // the virtual button it feeds; empty: none
+    std::string label;               // drawn on the button
+    std::string key;                 // a keyboard key that holds it ("lshift"); empty: none
+    std::string padButton;           // a controller button that holds it ("x"); empty: none
+    std::vector<Binding> onPress;
+    std::vector<Binding> onRelease;
     Color color{1, 1, 1, 0.35f};
     Color pressedColor{1, 1, 1, 0.7f};
 
-    bool held() const { return fingers_ > 0; }
+    bool held() const { return fingers_ > 0 || keyHeld_; }
+    std::string hintLabel() const;   // "[Shift]" style hint of its key or pad button
+    void onFrame() override;         // follows its key and pad button
 
     bool acceptsPointer() const override { return isActiveAndEnabled(); }
     void pointerDown(const PointerEvent&) override;
@@ -57,7 +71,9 @@ public:
 
 private:
     int fingers_ = 0;
-    void feed();
+    bool keyHeld_ = false;
+    bool wasHeld_ = false;
+    void feed();  // tells the input system and fires the press / release bindings
 };
 
 // Registers TouchStick and TouchButton with the content registry.

@@ -248,6 +248,20 @@ struct UiPainter {
 
     void touchButton(const TouchButton& b, const UiNode& n) const {
         dl->AddCircleFilled(iv(n.rect.center()), std::min(n.rect.w, n.rect.h) * 0.5f, col(b.held() ? b.pressedColor : b.color), 40);
+        const float px = 16.0f * n.pixelScale.y;
+        ImFont* f = font(px);
+        if (!b.label.empty()) {
+            const ImVec2 size = f->CalcTextSizeA(px, FLT_MAX, 0.0f, b.label.c_str());
+            const ImVec2 c = iv(n.rect.center());
+            dl->AddText(f, px, ImVec2(c.x - size.x * 0.5f, c.y - size.y * 0.5f), IM_COL32(255, 255, 255, 235), b.label.c_str());
+        }
+        const std::string hint = b.hintLabel();
+        if (!hint.empty()) {
+            const float hp = 13.0f * n.pixelScale.y;
+            const ImVec2 size = font(hp)->CalcTextSizeA(hp, FLT_MAX, 0.0f, hint.c_str());
+            const ImVec2 at(n.rect.center().x - size.x * 0.5f, n.rect.bottom() - size.y);
+            dl->AddText(font(hp), hp, at, IM_COL32(255, 255, 255, 200), hint.c_str());
+        }
     }
 };
 
