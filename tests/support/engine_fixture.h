@@ -14,6 +14,7 @@
 #include "platform/services/ads.h"
 #include "platform/services/analytics.h"
 #include "platform/services/app_services.h"
+#include "platform/services/trace.h"
 #include "platform/services/network.h"
 #include "platform/services/url.h"
 #include "platform/store/memory_store.h"
@@ -39,7 +40,8 @@ protected:
     void SetUp() override { makeEngine(); }
     void TearDown() override { engine.reset(); }
 
-    void makeEngine() {
+    // A fresh engine over the fixture's services; a trace file when given.
+    void makeEngine(platform::Trace* trace = nullptr) {
         engine.reset();
         platform::EngineServices s;
         s.store = &store;
@@ -48,6 +50,7 @@ protected:
         s.network = &network;
         s.url = &urls;
         s.app = &app;
+        s.trace = trace;
         engine = std::make_unique<platform::Engine>(content, s);
     }
 

@@ -54,16 +54,7 @@ protected:
         traceFile = ::testing::TempDir() + "ui_trace_" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
         ASSERT_TRUE(trace.open(traceFile));
-        engine.reset();
-        platform::EngineServices s;
-        s.store = &store;
-        s.analytics = &analytics;
-        s.ads = &ads;
-        s.network = &network;
-        s.url = &urls;
-        s.app = &app;
-        s.trace = &trace;
-        engine = std::make_unique<platform::Engine>(content, s);
+        makeEngine(&trace);
         input = &engine->addSystem(std::make_unique<platform::InputSystem>(false));
         ui = &engine->addSystem(std::make_unique<platform::UISystem>(input));
         audio = &engine->addSystem(std::make_unique<platform::AudioSystem>(false));
