@@ -4,10 +4,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
 namespace platform {
+
+void Minimap::setPlayer(SceneObject* p) {
+    player = ObjectRef(p);
+    scene().engine().trace("minimap", [&](void* j) {
+        auto& f = *static_cast<nlohmann::json*>(j);
+        f["object"] = object().path();
+        f["player"] = p ? p->path() : std::string();
+    });
+}
 
 float headingDegrees(glm::vec3 f) {
     if (std::fabs(f.x) < 1e-6f && std::fabs(f.z) < 1e-6f) return 0.0f;

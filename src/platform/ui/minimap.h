@@ -33,7 +33,7 @@ public:
     float refreshSeconds = 0.5f;   // how often the tagged objects are collected again
 
     // Sets the followed object.
-    void setPlayer(SceneObject* p) { player = ObjectRef(p); }
+    void setPlayer(SceneObject* p);  // retargets the map (traced as "minimap")
     // The shapes from the last collection (world space).
     const std::vector<MinimapShape>& shapes() const { return shapes_; }
     // Collects the tagged objects now.
