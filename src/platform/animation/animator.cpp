@@ -53,22 +53,40 @@ std::shared_ptr<const T> loadFile(const std::string& file, std::string (*parse)(
 // ---- set-up ----
 
 void Animator::onCreate() {
-    if (controller.controller)
-        setController(controller.controller);
-    else if (!controller.file.empty())
-        setController(loadFile<AnimatorController>(controller.file, &parseAnimatorController));
-    if (avatar.avatar)
-        setAvatar(avatar.avatar);
-    else if (!avatar.file.empty())
-        setAvatar(loadFile<Avatar>(avatar.file, &parseAvatar));
+    useController(controller);
+    useAvatar(avatar);
+}
+
+void Animator::useController(const AnimatorControllerRef& ref) {
+    if (&ref != &controller) controller = ref;
+    if (!wasCreated() && !ref.controller && ref.file.empty()) return;
+    if (ref.controller)
+        setController(ref.controller);
+    else if (!ref.file.empty())
+        setController(loadFile<AnimatorController>(ref.file, &parseAnimatorController));
+}
+
+void Animator::useAvatar(const AvatarRef& ref) {
+    if (&ref != &avatar) avatar = ref;
+    if (ref.avatar)
+        setAvatar(ref.avatar);
+    else if (!ref.file.empty())
+        setAvatar(loadFile<Avatar>(ref.file, &parseAvatar));
 }
 
 void Animator::onEnable() {
     if (auto* s = scene().engine().system<AnimationSystem>()) s->add(*this);
+    // Shown again: back to the default state and parameters (a transformation replays).
+    if (wasDisabled_ && !keepStateOnDisable) {
+        if (ctrl_)
+            for (const AnimParameter& p : ctrl_->parameters) values_[paramIndex_[p.name]] = p.defaultValue;
+        restart();
+    }
 }
 
 void Animator::onDisable() {
     if (auto* s = scene().engine().system<AnimationSystem>()) s->remove(*this);
+    wasDisabled_ = true;
 }
 
 void Animator::setController(std::shared_ptr<const AnimatorController> c) {
@@ -412,7 +430,8 @@ void registerAnimationTypes(Registry& r) {
         .field("controller", &Animator::controller)
         .field("avatar", &Animator::avatar)
         .field("speed", &Animator::speed)
-        .field("applyRootMotion", &Animator::applyRootMotion);
+        .field("applyRootMotion", &Animator::applyRootMotion)
+        .field("keepStateOnDisable", &Animator::keepStateOnDisable);
 }
 
 }  // namespace platform

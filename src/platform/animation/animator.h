@@ -28,10 +28,15 @@ public:
     AvatarRef avatar;                  // authored, optional
     float speed = 1.0f;
     bool applyRootMotion = false;
+    bool keepStateOnDisable = false;   // false: re-enabling starts again from the default state
 
     // Swaps at run time; the state machine restarts in the default state.
     void setController(std::shared_ptr<const AnimatorController> c);
     void setAvatar(std::shared_ptr<const Avatar> a);
+    // Swaps to an authored reference (inline or a file in content/animators/). It is also kept
+    // as the authored value, so an animator first created later builds the same one.
+    void useController(const AnimatorControllerRef& ref);
+    void useAvatar(const AvatarRef& ref);
     const AnimatorController* runtimeController() const { return ctrl_.get(); }
     const Avatar* currentAvatar() const { return avatar_.get(); }
 
@@ -64,6 +69,7 @@ public:
     void onDisable() override;
 
 private:
+    bool wasDisabled_ = false;
     std::shared_ptr<const AnimatorController> ctrl_;
     std::shared_ptr<const Avatar> avatar_;
     std::vector<float> values_;                             // by parameter index

@@ -59,6 +59,7 @@ struct MaterialDef {
     Color emissive{0, 0, 0, 1};
     glm::vec2 tiling{1, 1};
     float worldScale = 0.0f;
+    bool shared = false;  // defined once per process: a later definition leaves it as it is
 };
 
 class MaterialLibrary {

@@ -4,7 +4,9 @@
 namespace platform {
 
 void MaterialSet::onCreate() {
-    for (const MaterialDef& d : materials) MaterialLibrary::instance().define(d);
+    // A shared material (the shop's character skins) keeps whatever it was last given.
+    for (const MaterialDef& d : materials)
+        if (!d.shared || !MaterialLibrary::instance().get(d.name)) MaterialLibrary::instance().define(d);
 }
 
 std::string FieldCodec<MaterialDef>::check(const nlohmann::json& v, const RefChecker& refs) {
@@ -18,6 +20,7 @@ std::string FieldCodec<MaterialDef>::check(const nlohmann::json& v, const RefChe
         if (key == "color" || key == "emissive") bad = FieldCodec<Color>::check(*it, refs);
         else if (key == "tiling") bad = FieldCodec<glm::vec2>::check(*it, refs);
         else if (key == "worldScale") bad = FieldCodec<float>::check(*it, refs);
+        else if (key == "shared") bad = FieldCodec<bool>::check(*it, refs);
         else if (key == "texture") {
             bad = FieldCodec<std::string>::check(*it, refs);
             if (bad.empty() && !TextureLibrary::instance().get(it->get<std::string>()))
@@ -37,6 +40,7 @@ void FieldCodec<MaterialDef>::assign(MaterialDef& out, const nlohmann::json& v, 
     if (auto it = v.find("tiling"); it != v.end()) FieldCodec<glm::vec2>::assign(out.tiling, *it, refs);
     if (auto it = v.find("worldScale"); it != v.end()) out.worldScale = it->get<float>();
     if (auto it = v.find("texture"); it != v.end()) out.texture = it->get<std::string>();
+    if (auto it = v.find("shared"); it != v.end()) out.shared = it->get<bool>();
 }
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 //       {"name": "hero", "color": "#ffffff", "texture": "character0", "emissive": [0, 0, 0]}]}
 //
 // Keys of an entry: name (required), color, texture (a texture-library name),
-// emissive, tiling [u, v], worldScale (metres per texture repeat; 0: mesh uvs).
+// emissive, tiling [u, v], worldScale (metres per texture repeat; 0: mesh uvs), shared
+// (true: defined only if the process has no material of that name yet, so a skin set at
+// run time outlives scene loads).
 #pragma once
 
 #include <vector>

@@ -179,3 +179,20 @@ TEST(AnimatorContent, BadControllersAreRefusedWithAReason) {
         EXPECT_NE(err.find(c.says), std::string::npos) << c.json << " -> " << err;
     }
 }
+
+namespace {
+
+TEST_F(Animation, ShowingTheObjectAgainStartsFromTheDefaultState) {
+    step(30, 0.02);  // 0.6 s into the clip
+    ASSERT_NEAR(anim->normalizedTime(), 0.6f, 0.02f);
+    robot->setActive(false);
+    robot->setActive(true);
+    EXPECT_NEAR(anim->normalizedTime(), 0.0f, 1e-6f);
+    anim->keepStateOnDisable = true;
+    step(10, 0.02);
+    robot->setActive(false);
+    robot->setActive(true);
+    EXPECT_NEAR(anim->normalizedTime(), 0.2f, 0.02f) << "kept when asked to";
+}
+
+}  // namespace

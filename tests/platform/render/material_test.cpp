@@ -67,6 +67,17 @@ TEST_F(RenderMaterial, RedefiningAMaterialUpdatesItInPlace) {
     EXPECT_EQ(component<MeshRenderer>("RobotB")->material()->color(), Color(0.5f, 0.5f, 0.5f));
 }
 
+TEST_F(RenderMaterial, ASharedMaterialKeepsItsRunTimeSkinAcrossSceneLoads) {
+    const char* kShopScene = R"({"objects": [{"name": "Set", "components": [{"type": "MaterialSet", "materials": [
+        {"name": "mt-shared-skin", "texture": "character0", "shared": true}]}]}]})";
+    load(kShopScene);
+    step();
+    ASSERT_TRUE(MaterialLibrary::instance().get("mt-shared-skin")->setMainTexture(std::string_view("character2")));
+    load(kShopScene);  // the next scene defines it again
+    step();
+    EXPECT_EQ(MaterialLibrary::instance().get("mt-shared-skin")->mainTexture()->name(), "character2");
+}
+
 TEST_F(RenderMaterial, UnknownMaterialFallsBackUntilDefined) {
     load(R"({"objects": [{"name": "Box", "components": [{"type": "MeshRenderer", "material": "mt-later"}]}]})");
     step();
