@@ -25,6 +25,7 @@
 #include "platform/services/tracing_services.h"
 #include "platform/services/url.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/ui/ad_overlay.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 
@@ -44,6 +45,7 @@ struct Services {
     std::unique_ptr<platform::AnalyticsLog> analytics;
     std::unique_ptr<platform::NetworkService> network;
     std::unique_ptr<platform::AdService> ads;
+    platform::HouseAdService* houseAds = nullptr;  // ads as the overlay draws it; null with --no-ads
     std::unique_ptr<platform::UrlOpener> url;
     platform::AppControl appControl;
     // Tracing wrappers, present only with --trace.
@@ -92,7 +94,9 @@ int runGame(const Options& o) {
         sv.network = std::make_unique<platform::SystemNetworkService>();
     if (!o.noAds) {
         platform::NetworkService* net = sv.network.get();
-        sv.ads = std::make_unique<platform::HouseAdService>([net] { return net->reachability(); });
+        auto house = std::make_unique<platform::HouseAdService>([net] { return net->reachability(); });
+        sv.houseAds = house.get();
+        sv.ads = std::move(house);
     }
     sv.url = std::make_unique<platform::SystemUrlOpener>();
     if (sv.trace.isOpen()) {
@@ -127,12 +131,16 @@ int runGame(const Options& o) {
     // animation after the routines, audio, and rendering last.
     auto& input = engine.addSystem(std::make_unique<platform::InputSystem>(!o.headless));
     auto& ui = engine.addSystem(std::make_unique<platform::UISystem>(&input));
+    auto& ads = engine.addSystem(std::make_unique<platform::AdOverlay>(sv.houseAds, &input, &ui));
+    // Adverts never stop the game: bad promotion content only leaves them blank.
+    if (sv.houseAds && !ads.loadPromotion(contentDir / "promotion.json", &error)) platform::diag::warn("ads", error);
     engine.addSystem(std::make_unique<platform::PhysicsSystem>());
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
     engine.addSystem(std::make_unique<platform::RenderSystem>(window.get()));
     window->addEventListener([&input](const SDL_Event& e) { input.handleEvent(&e); });
     window->addOverlayDrawer([&ui, &engine] { ui.draw(engine); });
+    window->addOverlayDrawer([&ads, &engine] { ads.draw(engine); }, 10);
     if (!o.inputScript.empty() && !input.loadScript(o.inputScript, &error)) return fail("bad input script: " + error);
 
     if (o.level) sv.store->setInt("selectedlevel", *o.level);

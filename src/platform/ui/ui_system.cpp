@@ -173,6 +173,7 @@ void UISystem::handlePointers(Engine& engine) {
         switch (s.kind) {
             case PointerSample::Kind::Down: {
                 if (captures_.count(s.id)) break;
+                if (cover_.takesPointer && cover_.takesPointer(s.position)) break;
                 Component* hit = hitTest(s.position);
                 if (!hit) {
                     if (Button* b = buttonUnder(s.position)) traceRefused(*b, b->whyNotPressable(), "pointer");
@@ -213,7 +214,7 @@ void UISystem::handlePointers(Engine& engine) {
 }
 
 void UISystem::handleHotkeys() {
-    if (!input_) return;
+    if (!input_ || (cover_.modal && cover_.modal())) return;
     std::vector<std::string> used;
     // Topmost first: one key presses one button.
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
@@ -235,7 +236,7 @@ void UISystem::handleHotkeys() {
 
 void UISystem::handleSliderKeys() {
     Slider* s = focusedSlider();
-    if (!input_ || !s || !s->acceptsPointer()) return;
+    if (!input_ || !s || !s->acceptsPointer() || (cover_.modal && cover_.modal())) return;
     if (input_->getKeyDown("left")) s->setValue(s->value - s->keyStep);
     if (input_->getKeyDown("right")) s->setValue(s->value + s->keyStep);
 }

@@ -72,6 +72,15 @@ public:
     // The slider that takes left/right keys (the last one pressed), or null.
     Slider* focusedSlider() const;
 
+    // Something drawn over every canvas (the house adverts) that is asked before the UI takes
+    // input: a press it takes never reaches the UI, and while it is modal no hotkey does either.
+    struct Cover {
+        std::function<bool(glm::vec2 p)> takesPointer;
+        std::function<bool()> modal;
+    };
+    // Installs the cover (an empty one removes it).
+    void setCover(Cover cover) { cover_ = std::move(cover); }
+
     // ---- drawing (window runs) ----
     // A font for a pixel size (an ImFont*) instead of the window's DejaVu fonts.
     void setFontSource(std::function<void*(float pixelSize)> source) { fontSource_ = std::move(source); }
@@ -98,6 +107,7 @@ private:
     std::vector<UiNode> nodes_;
     std::map<int, Capture> captures_;  // by pointer id
     Ref<Component> focus_;
+    Cover cover_;
     std::shared_ptr<bool> alive_;
 
     void handlePointers(Engine& engine);
@@ -108,7 +118,7 @@ private:
 };
 
 // Registers every UI component type (Canvas, RectTransform, Image, Text, Button, Slider,
-// Minimap, ScaleTween, RotationTween, TouchStick, TouchButton) with their authored fields.
+// Minimap, ScaleTween, RotationTween, TouchStick, TouchButton, AdTester) with their authored fields.
 void registerUiTypes(class Registry& registry);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // registerUiTypes: every UI component type with the fields content may author.
 #include "platform/content/registry.h"
 #include "platform/input/touch_controls.h"
+#include "platform/ui/ad_overlay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -76,6 +77,7 @@ void registerUiTypes(Registry& registry) {
         .field("degreesPerSecond", &RotationTween::degreesPerSecond)
         .field("unscaledTime", &RotationTween::unscaledTime);
     registerTouchControlTypes(registry);
+    registerAdTypes(registry);
 }
 
 }  // namespace platform
