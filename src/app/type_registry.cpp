@@ -1,6 +1,8 @@
 // One list of every component type the content may name.
 #include "app/type_registry.h"
 
+#include "level/levelmanager.h"
+#include "level/motor_types.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content/registry.h"
@@ -24,6 +26,8 @@ void registerAllTypes() {
     platform::registerUiTypes(r);
     platform::registerAudioTypes(r);
     // Game behaviour types.
+    registerLevelTypes(r);
+    registerMotorTypes(r);
 }
 
 }  // namespace app

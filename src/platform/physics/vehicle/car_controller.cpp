@@ -166,12 +166,16 @@ void CarController::onPhysics() {
                                              : gearRatios[static_cast<std::size_t>(std::clamp(gear_, 0, static_cast<int>(gearRatios.size()) - 1))];
     shift(dt);
     clutch_ = (shiftTimer_ > 0.0f || direction_ == 0) ? 1.0f : 0.0f;
+    if (holdClutch_) clutch_ = clutchHold_;
+    holdClutch_ = false;
+    const bool cut = cutThrottle || cutOnce_;
+    cutOnce_ = false;
     const float coupled = wheelRpm * ratio * finalDrive;
     const float freeRev = idleRpm + throttle_ * (maxRpm - idleRpm) * 0.6f;
     engineRpm_ = std::clamp(clutch_ >= 1.0f ? freeRev : std::max(coupled, idleRpm), idleRpm, maxRpm);
 
     float torque = 0.0f;
-    if (!cutThrottle && clutch_ < 1.0f && throttle_ > 0.0f && engineRpm_ < maxRpm) {
+    if (!cut && clutch_ < 1.0f && throttle_ > 0.0f && engineRpm_ < maxRpm) {
         const float cap = direction_ == 1 ? topSpeedKmh : reverseTopSpeedKmh;
         const float governor = std::clamp((cap - speedKmh()) / 4.0f, 0.0f, 1.0f);
         torque = engineTorque(engineRpm_) * throttle_ * ratio * finalDrive * drivetrainEfficiency * (1.0f - clutch_) * governor;

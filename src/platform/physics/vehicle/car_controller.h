@@ -57,6 +57,11 @@ public:
     void setInput(const CarInput& in) { input = in; }
     // From the virtual axes: Horizontal steers, Vertical > 0 is throttle, < 0 is brake.
     void setAxes(float horizontal, float vertical);
+    // Holds the clutch at c (1 = disengaged) through the next physics step; then the gearbox decides again.
+    void setClutch(float c) { clutch_ = c; clutchHold_ = c; holdClutch_ = true; }
+    // Cuts the drive for the next physics step only (assists that must not latch it).
+    void cutThrottleOnce() { cutOnce_ = true; }
+    bool throttleCutPending() const { return cutOnce_; }  // a one-step cut not yet used
 
     float throttle() const { return throttle_; }   // applied drive 0..1 this step
     float brake() const { return brake_; }         // applied brake 0..1 this step
@@ -78,6 +83,9 @@ private:
     int direction_ = 0;
     int gear_ = 0;
     float throttle_ = 0.0f, brake_ = 0.0f, clutch_ = 1.0f;
+    float clutchHold_ = 1.0f;
+    bool holdClutch_ = false;
+    bool cutOnce_ = false;
     float engineRpm_ = 900.0f;
     float steer_ = 0.0f;
     float shiftTimer_ = 0.0f;

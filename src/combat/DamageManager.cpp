@@ -1,0 +1,4 @@
+// The player's shared hit points, kept across scene loads.
+#include "combat/DamageManager.h"
+
+int DamageManager::playerHP = 0;

@@ -1,0 +1,193 @@
+// ThirdPersonCharacter: ground probe, turning, jumps, crouch capsule and the
+// animator feed of the walking forms.
+#include "level/ThirdPersonCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+
+using namespace platform;
+
+namespace {
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+}
+
+void ThirdPersonCharacter::onStart() {
+    m_Animator = object().getComponent<Animator>();
+    m_Rigidbody = object().getComponent<Rigidbody>();
+    m_Capsule = object().getComponent<CapsuleCollider>();
+    if (CapsuleCollider* c = m_Capsule.get()) {
+        m_CapsuleHeight = c->height();
+        m_CapsuleCenter = c->center();
+    }
+    // The motor turns the body itself; physics must not tip it over.
+    if (Rigidbody* rb = m_Rigidbody.get()) rb->setFreezeRotation(true, true, true);
+    m_OrigGroundCheckDistance = m_GroundCheckDistance;
+}
+
+void ThirdPersonCharacter::Move(glm::vec3 move, bool crouch, bool jump) {
+    if (glm::length(move) > 1.0f) move = glm::normalize(move);
+    move = transform().inverseTransformDirection(move);
+    CheckGroundStatus();
+    // Onto the ground plane.
+    move = move - m_GroundNormal * glm::dot(move, m_GroundNormal);
+    m_TurnAmount = std::atan2(move.x, move.z);
+    m_ForwardAmount = move.z;
+
+    ApplyExtraTurnRotation();
+
+    if (m_IsGrounded)
+        HandleGroundedMovement(crouch, jump);
+    else
+        HandleAirborneMovement();
+
+    ScaleCapsuleForCrouching(crouch);
+    PreventStandingInLowHeadroom();
+
+    UpdateAnimator(move);
+}
+
+void ThirdPersonCharacter::CheckGroundStatus() {
+    RaycastHit hit;
+    PhysicsSystem* physics = PhysicsSystem::current();
+    const glm::vec3 origin = transform().position() + kUp * 0.1f;
+    if (physics && physics->raycast(origin, -kUp, hit, m_GroundCheckDistance)) {
+        m_GroundNormal = hit.normal;
+        m_IsGrounded = true;
+        if (Animator* a = m_Animator.get()) a->applyRootMotion = true;
+    } else {
+        m_IsGrounded = false;
+        m_GroundNormal = kUp;
+        if (Animator* a = m_Animator.get()) a->applyRootMotion = false;
+    }
+}
+
+void ThirdPersonCharacter::ApplyExtraTurnRotation() {
+    // Turns faster on the spot than the root motion alone would.
+    const float t = std::clamp(m_ForwardAmount, 0.0f, 1.0f);
+    const float turnSpeed = m_StationaryTurnSpeed + (m_MovingTurnSpeed - m_StationaryTurnSpeed) * t;
+    const float dt = static_cast<float>(engine().time().deltaTime());
+    transform().rotate(glm::vec3(0.0f, m_TurnAmount * turnSpeed * dt, 0.0f));
+}
+
+void ThirdPersonCharacter::HandleGroundedMovement(bool crouch, bool jump) {
+    Animator* a = m_Animator.get();
+    if (crouch || !jump || !a || a->currentStateName(0) != "Grounded") return;
+    if (Rigidbody* rb = m_Rigidbody.get()) {
+        const glm::vec3 v = rb->velocity();
+        rb->setVelocity(glm::vec3(v.x, m_JumpPower, v.z));
+    }
+    m_IsGrounded = false;
+    a->applyRootMotion = false;
+    m_GroundCheckDistance = 0.1f;
+    if (SceneObject* fx = effect1.get()) {
+        fx->setActive(false);
+        new1 = true;
+    }
+}
+
+void ThirdPersonCharacter::HandleAirborneMovement() {
+    Rigidbody* rb = m_Rigidbody.get();
+    if (!rb) return;
+    PhysicsSystem* physics = PhysicsSystem::current();
+    const glm::vec3 g = physics ? physics->gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
+    rb->addForce(g * m_GravityMultiplier - g, ForceMode::Force);
+    // A short probe while rising keeps the take-off from reading as ground.
+    m_GroundCheckDistance = rb->velocity().y < 0.0f ? m_OrigGroundCheckDistance : 0.01f;
+}
+
+bool ThirdPersonCharacter::headroomBlocked() {
+    PhysicsSystem* physics = PhysicsSystem::current();
+    CapsuleCollider* capsule = m_Capsule.get();
+    Rigidbody* rb = m_Rigidbody.get();
+    if (!physics || !capsule || !rb) return false;
+    const float half = capsule->radius() * 0.5f;
+    const glm::vec3 origin = rb->position() + kUp * half;
+    const float distance = m_CapsuleHeight - half;
+    // The engine's sphere sweep reports the capsule it starts in, so the sweep is
+    // walked as overlaps half a radius apart. Like a sweep it ignores what the sphere
+    // already touches where it starts (our own capsule, the floor under the feet).
+    const std::vector<Collider*> atStart = physics->overlapSphere(origin, half, kAllLayers, true);
+    const float spacing = std::max(half * 0.5f, 0.01f);
+    const float length = std::max(distance, 0.0f);
+    const int samples = static_cast<int>(std::ceil(length / spacing));
+    for (int i = 1; i <= samples; ++i) {
+        const float along = std::min(static_cast<float>(i) * spacing, length);
+        for (Collider* c : physics->overlapSphere(origin + kUp * along, half, kAllLayers, true))
+            if (c->attachedRigidbody() != rb && std::find(atStart.begin(), atStart.end(), c) == atStart.end()) return true;
+    }
+    return false;
+}
+
+void ThirdPersonCharacter::ScaleCapsuleForCrouching(bool crouch) {
+    CapsuleCollider* capsule = m_Capsule.get();
+    if (m_IsGrounded && crouch) {
+        if (m_Crouching) return;
+        if (capsule) {
+            capsule->setHeight(capsule->height() / 2.0f);
+            capsule->setCenter(capsule->center() / 2.0f);
+        }
+        m_Crouching = true;
+        return;
+    }
+    if (headroomBlocked()) {
+        m_Crouching = true;
+        return;
+    }
+    if (capsule) {
+        capsule->setHeight(m_CapsuleHeight);
+        capsule->setCenter(m_CapsuleCenter);
+    }
+    m_Crouching = false;
+}
+
+void ThirdPersonCharacter::PreventStandingInLowHeadroom() {
+    // The shape itself follows at the next crouch shaping.
+    if (!m_Crouching && headroomBlocked()) m_Crouching = true;
+}
+
+void ThirdPersonCharacter::UpdateAnimator(glm::vec3 move) {
+    Animator* a = m_Animator.get();
+    if (!a) return;
+    const float dt = static_cast<float>(engine().time().deltaTime());
+    a->setFloat("Forward", m_ForwardAmount, 0.1f, dt);
+    // The tiger gets its own push on top of the root motion.
+    if (move.z != 0.0f && object().name() == "dino")
+        transform().translate(glm::vec3(0.0f, 0.0f, m_MoveSpeedMultiplier), Space::Self);
+    a->setFloat("Turn", m_TurnAmount, 0.1f, dt);
+    a->setBool("Crouch", m_Crouching);
+    a->setBool("OnGround", m_IsGrounded);
+    Rigidbody* rb = m_Rigidbody.get();
+    if (!m_IsGrounded && rb) a->setFloat("Jump", rb->velocity().y);
+
+    if (m_IsGrounded && a->getFloat("Jump") < -2.0f && new1) {
+        if (SceneObject* fx = effect1.get()) {
+            fx->transform().setPositionAndRotation(transform().position() - kUp * 0.7f, transform().rotation());
+            fx->setActive(true);
+        }
+        new1 = false;
+    }
+
+    // Which leg leads a jump, from the phase of the run cycle.
+    const float phase = a->normalizedTime() + m_RunCycleLegOffset;
+    const float cycle = phase - std::floor(phase);
+    const float jumpLeg = (cycle < k_Half ? 1.0f : -1.0f) * m_ForwardAmount;
+    if (m_IsGrounded) a->setFloat("JumpLeg", jumpLeg);
+
+    a->speed = (m_IsGrounded && glm::length(move) > 0.0f) ? m_AnimSpeedMultiplier : 1.0f;
+}
+
+void ThirdPersonCharacter::onAnimatorMove() {
+    const float dt = static_cast<float>(engine().time().deltaTime());
+    Animator* a = m_Animator.get();
+    Rigidbody* rb = m_Rigidbody.get();
+    if (!m_IsGrounded || dt <= 0.0f || !a || !rb) return;
+    const glm::vec3 v = a->deltaPosition() * m_MoveSpeedMultiplier / dt;
+    rb->setVelocity(glm::vec3(v.x, rb->velocity().y, v.z));
+}

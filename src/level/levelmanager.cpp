@@ -1,0 +1,272 @@
+// levelmanager: level start (reading the chosen level and character, dressing the tiger,
+// placing the robot, building the level, the starting form) and the form switches.
+#include "level/levelmanager.h"
+
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "combat/DamageManager.h"
+#include "frontend/levelselection.h"
+#include "level/ThirdPersonCharacter.h"
+#include "platform/animation/animator.h"
+#include "platform/content/content_library.h"
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/services/analytics.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
+#include "platform/ui/minimap.h"
+#include "progress/savedkeys.h"
+
+using platform::ObjectRef;
+using platform::SceneObject;
+
+platform::Ref<levelmanager> levelmanager::instance;
+
+namespace {
+
+constexpr const char* kTag = "levelmanager";
+constexpr double kTransformSeconds = 2.0;
+constexpr float kCarLift = 2.0f;     // the car lands on its wheels above the robot's feet
+constexpr float kRobotDrop = 1.8f;   // and the robot stands back down on the road
+
+// list[index] when it is there; one diagnostic line and null when the index is outside the list.
+template <class T>
+const T* entry(const std::vector<T>& list, int index, const char* listName) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+        platform::diag::warn(kTag, std::string(listName) + "[" + std::to_string(index) + "] is outside its " +
+                                       std::to_string(list.size()) + " entries; step skipped");
+        return nullptr;
+    }
+    return &list[static_cast<std::size_t>(index)];
+}
+
+SceneObject* objectAt(const std::vector<ObjectRef>& list, int index, const char* listName) {
+    const ObjectRef* r = entry(list, index, listName);
+    return r ? r->get() : nullptr;
+}
+
+void setActive(SceneObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void setActive(const ObjectRef& o, bool on) { setActive(o.get(), on); }
+
+// Gives `to` the local position and rotation of `from` (forms share one parent).
+void copyLocalPose(SceneObject* from, SceneObject* to) {
+    if (!from || !to) return;
+    to->transform().setLocalPosition(from->transform().localPosition());
+    to->transform().setLocalRotation(from->transform().localRotation());
+}
+
+void raise(SceneObject* o, float dy) {
+    if (!o) return;
+    glm::vec3 p = o->transform().localPosition();
+    p.y += dy;
+    o->transform().setLocalPosition(p);
+}
+
+void pointMinimapAt(const ObjectRef& minimap, SceneObject* target) {
+    if (!minimap) return;
+    platform::Minimap* m = minimap->getComponent<platform::Minimap>();
+    if (!m) m = minimap->getComponentInChildren<platform::Minimap>(true);
+    if (m) m->setPlayer(target);
+}
+
+// A saved key the menus keep in range; an edited store is read as the first choice.
+int inRangeOr(int value, int lo, int hi, int fallback, const char* key) {
+    if (value >= lo && value <= hi) return value;
+    platform::diag::warn(kTag, std::string("saved \"") + key + "\" = " + std::to_string(value) + " is outside " +
+                                   std::to_string(lo) + ".." + std::to_string(hi) + "; playing " +
+                                   std::to_string(fallback) + " instead");
+    return fallback;
+}
+
+}  // namespace
+
+std::string levelmanager::coinCounterText(int coins, int goal) {
+    return "<size=18><color=#11>" + std::to_string(coins) + "</color></size><size=20><color=#11>/" +
+           std::to_string(goal) + "</color></size>";
+}
+
+int levelmanager::startingForm(int level) {
+    // Levels 1..40, in order.
+    static constexpr int kStart[kLevelCount] = {
+        kRobot, kTiger, kCar,   kRobot, kTiger, kCar,   kCar,   kCar,   kRobot, kCar,    // 1-10
+        kTiger, kCar,   kCar,   kTiger, kCar,   kRobot, kTiger, kCar,   kCar,   kCar,    // 11-20
+        kCar,   kRobot, kTiger, kCar,   kRobot, kCar,   kTiger, kCar,   kCar,   kCar,    // 21-30
+        kRobot, kCar,   kTiger, kRobot, kCar,   kCar,   kRobot, kCar,   kTiger, kCar};   // 31-40
+    if (level < 1 || level > kLevelCount) return -1;
+    return kStart[level - 1];
+}
+
+SceneObject* levelmanager::player(int i) const { return objectAt(players, i, "players"); }
+SceneObject* levelmanager::control(int i) const { return objectAt(controls, i, "controls"); }
+SceneObject* levelmanager::camera(int i) const { return objectAt(cameras, i, "cameras"); }
+
+void levelmanager::onCreate() {
+    instance = this;
+    setActive(env, true);
+    if (enemycoinsprefab)
+        enemycoins = platform::instantiate(enemycoinsprefab, transform().position(), transform().rotation());
+}
+
+void levelmanager::onStart() {
+    platform::Engine& e = scene().engine();
+    if (e.services().app) e.services().app->setKeepScreenAwake(true);
+    coinsearned = 0;
+    DamageManager::playerHP = 3000;
+
+    const int storedLevel = savedkeys::getInt(savedkeys::selectedlevel);
+    const int unlocked = savedkeys::getInt(savedkeys::unlockedlevels);
+    platform::DebugLog::line("selectedlevel " + std::to_string(storedLevel) + " unlockedlevels " + std::to_string(unlocked));
+    selectedlevel = inRangeOr(storedLevel, 1, kLevelCount, 1, "selectedlevel");
+    const int li = selectedlevel - 1;
+
+    if (const int* goal = entry(targetcoins, li, "targetcoins"); goal && coinstext)
+        coinstext->setText(coinCounterText(0, *goal));
+
+    if (platform::AnalyticsLog* a = e.services().analytics) {
+        const std::string suffix = std::to_string(levelselection::modeNumTemp) + "_L_" + std::to_string(selectedlevel);
+        a->logEvent("GP_Statement_Start_M_" + suffix);
+        a->logEvent("GP_Show_M_" + suffix);
+    }
+
+    selectedgun = inRangeOr(savedkeys::getInt(savedkeys::Gun), 0, kCharacterCount - 1, 0, "Gun");
+    dressTiger();
+
+    copyLocalPose(objectAt(playerpos, li, "playerpos"), player(kRobot));
+
+    for (int i = 0; i < static_cast<int>(players.size()); ++i) {
+        setActive(players[static_cast<std::size_t>(i)], false);
+        setActive(control(i), false);
+        setActive(camera(i), false);
+    }
+
+    if (const int* t = entry(targets, li, "targets")) remaintargets = *t;
+
+    if (const platform::TemplateRef* level = entry(levels, li, "levels"); level && *level)
+        currentlevelz = platform::instantiate(*level, transform().position(), transform().rotation());
+
+    delaystartup();
+}
+
+void levelmanager::dressTiger() {
+    SceneObject* tiger = player(kTiger);
+    const std::vector<ObjectRef>* colours[kCharacterCount] = {&player1_colours, &player2_colours, &player3_colours};
+    static constexpr float kSpeed[kCharacterCount] = {0.35f, 0.35f, 0.2f};
+
+    if (tiger) {
+        platform::Animator* anim = tiger->getComponent<platform::Animator>();
+        if (!anim) anim = tiger->getComponentInChildren<platform::Animator>(true);
+        const platform::AvatarRef* avatar = entry(dinoavat, selectedgun, "dinoavat");
+        const platform::AnimatorControllerRef* controller = entry(dinoanim, selectedgun, "dinoanim");
+        if (anim && avatar) anim->useAvatar(*avatar);
+        if (anim && controller) anim->useController(*controller);
+    }
+
+    if (selectedgun < 0 || selectedgun >= kCharacterCount) return;
+    for (const ObjectRef& part : *colours[selectedgun]) setActive(part, true);
+    if (tiger)
+        if (auto* motor = tiger->getComponent<ThirdPersonCharacter>()) motor->m_MoveSpeedMultiplier = kSpeed[selectedgun];
+}
+
+void levelmanager::delaystartup() {
+    setActive(othercanvas, true);
+
+    if (const int k = startingForm(selectedlevel); k >= 0) {
+        SceneObject* p = player(k);
+        pointMinimapAt(minimap, p);
+        setActive(control(k), true);
+        setActive(camera(k), true);
+        setActive(p, true);
+        currentplayer = p;
+    }
+
+    // The briefing sits on this object when the scene has one.
+    for (const auto& c : object().components()) {
+        if (c.get() == this) continue;
+        if (const platform::Operation* op = platform::findOperation(c->typeInfo(), "missionbottomread")) {
+            platform::callOperation(*op, *c, {});
+            break;
+        }
+    }
+}
+
+// ---- form switching ----
+
+void levelmanager::makeCurrent(int to) {
+    SceneObject* p = player(to);
+    currentplayer = p;
+    pointMinimapAt(minimap, p);
+}
+
+void levelmanager::beginTransform(int from, int to, int trans, const char* completion) {
+    SceneObject* a = player(from);
+    SceneObject* t = objectAt(Trans, trans, "Trans");
+    setActive(control(from), false);
+    setActive(a, false);
+    copyLocalPose(a, t);
+    setActive(t, true);
+    copyLocalPose(a, player(to));
+    setActive(camera(from), false);
+    invoke(completion, kTransformSeconds);
+}
+
+void levelmanager::endTransform(int to, int trans) {
+    setActive(camera(to), true);
+    setActive(objectAt(Trans, trans, "Trans"), false);
+    setActive(control(to), true);
+    setActive(player(to), true);
+}
+
+void levelmanager::instantSwitch(int from, int to) {
+    SceneObject* a = player(from);
+    SceneObject* b = player(to);
+    setActive(control(from), false);
+    setActive(a, false);
+    copyLocalPose(a, b);
+    setActive(camera(to), true);
+    setActive(camera(from), false);
+    setActive(control(to), true);
+    setActive(b, true);
+    makeCurrent(to);
+}
+
+void levelmanager::RobotoTiger() { beginTransform(kRobot, kTiger, 0, "rt"); }
+void levelmanager::TigertoRobot() { beginTransform(kTiger, kRobot, 1, "tr"); }
+void levelmanager::RobotoCar() { beginTransform(kRobot, kCar, 2, "rc"); }
+
+void levelmanager::CartoRobot() {
+    // The store is read again here; a character outside the three shows no dummy car.
+    const int g = savedkeys::getInt(savedkeys::Gun);
+    if (g >= 0 && g < kCharacterCount) setActive(objectAt(TransfromDumyCars, g, "TransfromDumyCars"), true);
+    beginTransform(kCar, kRobot, 3, "cr");
+}
+
+void levelmanager::CartoFlyingCar() { instantSwitch(kCar, kFlyingCar); }
+void levelmanager::FlyingCartoCar() { instantSwitch(kFlyingCar, kCar); }
+
+void levelmanager::rt() {
+    endTransform(kTiger, 0);
+    makeCurrent(kTiger);
+}
+
+void levelmanager::tr() {
+    endTransform(kRobot, 1);
+    makeCurrent(kRobot);
+}
+
+void levelmanager::rc() {
+    endTransform(kCar, 2);
+    raise(player(kCar), kCarLift);
+    makeCurrent(kCar);
+}
+
+void levelmanager::cr() {
+    endTransform(kRobot, 3);
+    raise(player(kRobot), -kRobotDrop);
+    makeCurrent(kRobot);
+}

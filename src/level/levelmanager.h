@@ -1,0 +1,101 @@
+// levelmanager: the level controller of the gameplay scene. Builds the chosen level,
+// dresses and places the player's forms, and switches between the four forms.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/animation/animator_controller.h"
+#include "platform/content/field_codec.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
+
+namespace platform {
+class Registry;
+}
+
+class levelmanager : public platform::Component {
+public:
+    // Form indices shared by `players`, `controls` and `cameras`.
+    static constexpr int kRobot = 0;
+    static constexpr int kTiger = 1;
+    static constexpr int kCar = 2;
+    static constexpr int kFlyingCar = 3;
+    static constexpr int kLevelCount = 40;
+    static constexpr int kCharacterCount = 3;
+
+    static platform::Ref<levelmanager> instance;  // the live controller; empty once it is gone
+
+    std::vector<platform::TemplateRef> levels;  // level templates, index = level - 1
+    int selectedlevel = 0;                      // level being played, 1-based
+    int selectedgun = 0;                        // character, 0..2
+    int remaintargets = 0;
+    int seasonnum = 0;
+    int coinsearned = 0;
+    std::vector<int> targets;      // target count per level
+    std::vector<int> targetcoins;  // coin goal per level
+    std::vector<platform::ObjectRef> players;   // 0 robot, 1 tiger, 2 car, 3 flying car
+    std::vector<platform::ObjectRef> controls;  // control set per form
+    std::vector<platform::ObjectRef> cameras;   // camera rig per form
+    std::vector<platform::ObjectRef> Trans;     // 0 robot>tiger, 1 tiger>robot, 2 robot>car, 3 car>robot
+    std::vector<platform::ObjectRef> playerpos; // robot start point per level
+    std::vector<platform::ObjectRef> player1_colours;
+    std::vector<platform::ObjectRef> player2_colours;
+    std::vector<platform::ObjectRef> player3_colours;
+    platform::ObjectRef minimap;        // carries the Minimap that follows the active form
+    platform::ObjectRef currentplayer;  // the active form
+    platform::ObjectRef env;
+    platform::ObjectRef windance;
+    platform::Ref<platform::Text> enemies_remain;
+    platform::Ref<platform::Text> coinstext;  // the HUD coin counter
+    std::vector<platform::AvatarRef> dinoavat;               // tiger avatar per character
+    std::vector<platform::AnimatorControllerRef> dinoanim;   // tiger controller per character
+    platform::ObjectRef currentlevelz;  // the level made from levels[level - 1]
+    platform::ObjectRef othercanvas;
+    platform::TemplateRef enemycoinsprefab;
+    platform::ObjectRef enemycoins;
+    std::vector<platform::ObjectRef> TransfromDumyCars;  // dummy car per character
+    platform::ObjectRef trees;
+
+    // The HUD counter text for `coins` earned of `goal`.
+    static std::string coinCounterText(int coins, int goal);
+
+    // Level start's last step: canvas, starting form, briefing.
+    void delaystartup();
+
+    // Form switches, bound to the form buttons.
+    void RobotoTiger();
+    void TigertoRobot();
+    void RobotoCar();
+    void CartoRobot();
+    void CartoFlyingCar();
+    void FlyingCartoCar();
+    // Their completions, run 2 s of game time after the switch.
+    void rt();
+    void tr();
+    void rc();
+    void cr();
+
+    // The starting form of a level 1..40 (-1 outside).
+    static int startingForm(int level);
+
+    void onCreate() override;
+    void onStart() override;
+
+private:
+    // A transformation that plays Trans[t] while no form is active.
+    void beginTransform(int from, int to, int trans, const char* completion);
+    void endTransform(int to, int trans);
+    void instantSwitch(int from, int to);
+    void makeCurrent(int form);
+    void dressTiger();
+    // The form's object, control set and camera rig (null, with one diagnostic line, off the list).
+    platform::SceneObject* player(int i) const;
+    platform::SceneObject* control(int i) const;
+    platform::SceneObject* camera(int i) const;
+};
+
+// Registers the level behaviours with the registry.
+void registerLevelTypes(platform::Registry& registry);

@@ -1,0 +1,119 @@
+"""The gameplay scene's screen UI: one control canvas per form (authored
+inactive; the level controller turns on the one of the active form) and the
+HUD canvas with the coin counter and the minimap.
+
+Layout is in 1280 x 720 reference pixels. Every button carries a text label
+and a keyboard hotkey plus a pad button, with the key hint drawn on it.
+"""
+
+from scene_kit import obj, ref
+
+BLUE = [0.12, 0.45, 0.9, 0.85]
+ORANGE = [0.95, 0.5, 0.1, 0.85]
+RED = [0.85, 0.2, 0.18, 0.85]
+GREEN = [0.15, 0.65, 0.35, 0.85]
+PURPLE = [0.55, 0.3, 0.85, 0.85]
+
+
+def rect(anchor, pos, size, pivot=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot if pivot is not None else anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def label(text, size=24):
+    return obj("Label", comps=[
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Text", "text": text, "fontSize": size, "bold": True}])
+
+
+def form_button(name, text, anchor, pos, op, hotkey, pad, color=BLUE, size=(170, 70)):
+    """A form-switch (or action) button calling an operation on the manager or a form."""
+    target, op_name = op
+    return obj(name, comps=[
+        rect(anchor, pos, size),
+        {"type": "Image", "color": color, "sprite": "rounded", "raycastTarget": True},
+        {"type": "Button", "hotkey": hotkey, "padButton": pad, "showHint": True, "sound": "click",
+         "onClick": [{"target": ref(target), "op": op_name}]},
+    ], children=[label(text)])
+
+
+def hold_button(name, text, anchor, pos, size, key, pad, button, color, press=None, release=None):
+    """A held touch button (jump, boost, brake) with its label; press/release call operations."""
+    c = {"type": "TouchButton", "button": button, "label": text, "key": key, "padButton": pad,
+         "color": color, "pressedColor": [min(1, color[0] + 0.25), min(1, color[1] + 0.25), min(1, color[2] + 0.25), 0.95]}
+    if press:
+        c["onPress"] = [{"target": ref(press[0]), "op": press[1]}]
+    if release:
+        c["onRelease"] = [{"target": ref(release[0]), "op": release[1]}]
+    return obj(name, comps=[rect(anchor, pos, size), c])
+
+
+def stick(name="Stick", pos=(50, 50), size=(230, 230)):
+    return obj(name, comps=[rect((0, 0), pos, size), {"type": "TouchStick"}])
+
+
+def hint(text):
+    """A small caption above the stick saying what it does."""
+    return obj("StickHint", comps=[rect((0, 0), (50, 290), (260, 30)),
+                                   {"type": "Text", "text": text, "fontSize": 18, "color": [1, 1, 1, 0.8],
+                                    "alignment": "left"}])
+
+
+def canvas(name, oid, children, order=1, active=False):
+    return obj(name, oid=oid, active=active,
+               comps=[{"type": "Canvas", "renderMode": "overlay", "referenceResolution": [1280, 720], "sortingOrder": order}],
+               children=children)
+
+
+BR = (1, 0)  # bottom-right anchor
+
+
+def control_sets():
+    robot = canvas("RobotControls", "controls_robot", [
+        stick(), hint("Walk"),
+        hold_button("Jump", "Jump", BR, (-50, 50), (140, 140), "space", "a", "Jump", GREEN),
+        form_button("ToTiger", "Tiger", BR, (-50, 220), ("manager", "RobotoTiger"), "t", "y", ORANGE),
+        form_button("ToCar", "Car", BR, (-50, 305), ("manager", "RobotoCar"), "v", "x", BLUE),
+    ])
+    tiger = canvas("TigerControls", "controls_tiger", [
+        stick(), hint("Run"),
+        hold_button("Jump", "Jump", BR, (-50, 50), (140, 140), "space", "a", "Jump", GREEN),
+        form_button("Smash", "Smash", BR, (-210, 60), ("dino", "Smash"), "e", "b", RED, size=(130, 100)),
+        form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "TigertoRobot"), "r", "y", PURPLE),
+    ])
+    car = canvas("CarControls", "controls_car", [
+        stick(), hint("Steer / drive"),
+        hold_button("Boost", "Boost", BR, (-50, 50), (140, 140), "lshift", "rightshoulder", "Boost", ORANGE,
+                    press=("car", "Spdup"), release=("car", "Spdup2")),
+        hold_button("Brake", "Brake", BR, (-210, 50), (130, 110), "b", "b", "Brake", RED,
+                    press=("car", "Spddown"), release=("car", "Spddown1")),
+        form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "CartoRobot"), "r", "y", PURPLE),
+        form_button("ToFlyingCar", "Fly", BR, (-50, 305), ("manager", "CartoFlyingCar"), "f", "leftshoulder", GREEN),
+    ])
+    flying = canvas("FlyingCarControls", "controls_flyingcar", [
+        stick(), hint("Fly / turn"),
+        hold_button("Climb", "Up", BR, (-50, 50), (130, 110), "space", "a", "Jump", GREEN),
+        hold_button("Descend", "Down", BR, (-200, 50), (130, 110), "c", "x", "Descend", BLUE),
+        form_button("ToCar", "Land", BR, (-50, 220), ("manager", "FlyingCartoCar"), "g", "leftshoulder", BLUE),
+    ])
+    return [robot, tiger, car, flying]
+
+
+def hud():
+    """The HUD: coin counter top-left, minimap top-right."""
+    coins = obj("CoinsPanel", comps=[rect((0, 1), (24, -20), (300, 64)),
+                                     {"type": "Image", "color": [0, 0, 0, 0.5], "sprite": "rounded"}], children=[
+        obj("CoinIcon", comps=[rect((0, 0.5), (14, 0), (40, 40), pivot=(0, 0.5)),
+                               {"type": "Image", "color": [1, 0.82, 0.15, 1], "sprite": "circle"}]),
+        obj("CoinsText", oid="coinstext", comps=[
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+             "anchoredPosition": [66, 0], "sizeDelta": [-76, 0]},
+            {"type": "Text", "text": "0/0",
+             "fontSize": 30, "alignment": "left", "bold": True, "color": [1, 0.9, 0.4, 1]}]),
+    ])
+    minimap = obj("Minimap", oid="minimap", comps=[
+        rect((1, 1), (-24, -20), (230, 230)),
+        {"type": "Minimap", "worldRadius": 90, "tags": ["road", "building", "water"],
+         "tagColors": [[0.32, 0.32, 0.36, 1], [0.78, 0.72, 0.6, 1], [0.2, 0.45, 0.75, 1]]},
+    ])
+    return canvas("HUD", "othercanvas", [coins, minimap], order=0)

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/gameplay.json: the level scene with the city, the
+player's four forms, their controls and cameras, the HUD, the 40 level
+templates and the manager that wires them together.
+
+Run from anywhere:  python3 tools/content/gen_gameplay.py [--check]
+--check compares with the committed file instead of writing it (exit 1 when
+it differs). The output depends only on this code (fixed seeds).
+"""
+
+import argparse
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import gameplay_city as city  # noqa: E402
+import gameplay_forms as forms  # noqa: E402
+import gameplay_hud as hud  # noqa: E402
+from scene_kit import obj, mesh, box_collider, ref, dump, count, has_type  # noqa: E402
+
+LEVELS = 40
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+OUT = os.path.join(ROOT, "content", "scenes", "gameplay.json")
+
+LEVEL_MATERIALS = [
+    {"name": "cone", "texture": "stripes", "color": [1.0, 0.55, 0.2], "tiling": [1, 2]},
+    {"name": "barrier", "texture": "stripes", "color": [1.0, 1.0, 1.0], "tiling": [3, 1]},
+    {"name": "start-ring", "color": [0.2, 1.0, 0.45], "emissive": [0.1, 0.7, 0.25]},
+    {"name": "coin", "color": [1.0, 0.82, 0.15], "emissive": [0.6, 0.45, 0.05]},
+] + [{"name": "checkpoint%d" % k, "color": c, "emissive": [x * 0.8 for x in c]} for k, c in enumerate(
+    [[1.0, 0.3, 0.3], [0.3, 0.7, 1.0], [1.0, 0.85, 0.2], [0.7, 0.35, 1.0], [0.3, 1.0, 0.7]])]
+
+
+def road_spots():
+    """Lane positions in the middle of every road segment, with the heading along the lane."""
+    spots = []
+    for i, x in enumerate(city.LINES):
+        for j in range(6):
+            z = city.LINES[j] + city.PITCH / 2
+            spots.append(((x + 3.0, z), 0.0))
+            spots.append(((x - 3.0, z), 180.0))
+    for j, z in enumerate(city.LINES):
+        for i in range(6):
+            x = city.LINES[i] + city.PITCH / 2
+            spots.append(((x, z - 3.0), 90.0))
+            spots.append(((x, z + 3.0), -90.0))
+    return spots
+
+
+def pick_starts(rng):
+    """40 start points spread over the district: no two on the same road segment."""
+    spots = road_spots()
+    by_segment = {}
+    for (p, yaw) in spots:
+        key = (round(p[0] / 30), round(p[1] / 30))
+        by_segment.setdefault(key, (p, yaw))
+    segs = sorted(by_segment.values())
+    rng.shuffle(segs)
+    # Level 1 starts near the middle of the district, by the plaza.
+    first = ((3.0, 30.0), 0.0)
+    return [first] + [s for s in segs if s[0] != first[0]][:LEVELS - 1]
+
+
+def level_template(n, start, checkpoint, rng):
+    """Level n's root (inactive until the mission starts): start ring, cones, a barrier and its checkpoint."""
+    (sx, sz), yaw = start
+    (cx, cz), cyaw = checkpoint
+    import math
+    fx, fz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+    rx, rz = fz, -fx
+    props = []
+    for k in range(3 + n % 3):
+        ahead = 8 + k * 3.0
+        side = (-1) ** k * (4.2 + rng.uniform(0, 0.6))
+        props.append(obj("Cone%d" % k, pos=(sx + fx * ahead + rx * side, 0.4, sz + fz * ahead + rz * side),
+                         scale=(0.55, 0.8, 0.55),
+                         comps=[mesh("cone", "cone"), {"type": "Rigidbody", "mass": 6}, box_collider((0.8, 1, 0.8))]))
+    bx, bz = sx - fx * 7, sz - fz * 7
+    props.append(obj("Barrier", pos=(bx, 0.5, bz), rot=(0, yaw + 90, 0), scale=(0.4, 1.0, 3.2),
+                     comps=[mesh("box", "barrier"), {"type": "Rigidbody", "mass": 60}, box_collider()]))
+    colour = "checkpoint%d" % (n % 5)
+    beacon_h = 10 + (n % 7) * 2.0
+    marker = obj("Checkpoint", pos=(cx, 0, cz), rot=(0, cyaw, 0), children=[
+        obj("Ring", pos=(0, 0.06, 0), scale=(7, 0.08, 7), comps=[mesh("cylinder", colour, shadows=False)]),
+        obj("Beacon", pos=(0, beacon_h / 2, 0), scale=(0.9, beacon_h, 0.9), comps=[mesh("cylinder", colour)]),
+        obj("Flag", pos=(0.9, beacon_h - 1.0, 0), scale=(1.8, 1.2, 0.1), comps=[mesh("box", colour)]),
+        obj("Sparkle", pos=(0, beacon_h, 0), comps=[{"type": "ParticleSystem", "preset": "sparks", "rate": 8 + n % 5}]),
+        obj("Zone", comps=[box_collider((7, 4, 7), (0, 2, 0), trigger=True)]),
+    ])
+    return obj("Level%02d" % n, active=False, children=[
+        obj("Start", pos=(sx, 0.04, sz), rot=(0, yaw, 0), scale=(3.2, 0.05, 3.2),
+            comps=[mesh("cylinder", "start-ring", shadows=False)]),
+        obj("Props", children=props),
+        marker,
+    ])
+
+
+def coin_popup():
+    """The coin-award display: a spinning gold coin with a burst (copied once by the level controller)."""
+    return obj("EnemyCoins", active=False, children=[
+        obj("Coin", pos=(0, 2.2, 0), rot=(90, 0, 0), scale=(1.3, 0.16, 1.3), comps=[mesh("cylinder", "coin")]),
+        obj("Burst", pos=(0, 2.2, 0), comps=[{"type": "ParticleSystem", "preset": "coinburst"}]),
+    ])
+
+
+def targets(n):
+    return 1 if n <= 10 else (2 if n <= 25 else 3)
+
+
+def target_coins(n):
+    return 1000 + 250 * (n - 1)
+
+
+def build():
+    rng = random.Random(40)
+    starts = pick_starts(rng)
+    checkpoints = []
+    spots = sorted(road_spots())
+    for n, ((sx, sz), _) in enumerate(starts, start=1):
+        # A checkpoint two blocks or so away from the start, different for every level.
+        far = [s for s in spots if 90 < abs(s[0][0] - sx) + abs(s[0][1] - sz) < 200]
+        checkpoints.append(far[(n * 37) % len(far)])
+
+    start_points = obj("StartPoints", children=[
+        obj("Start%02d" % n, oid="start%02d" % n, pos=(x, 0, z), rot=(0, yaw, 0))
+        for n, ((x, z), yaw) in enumerate(starts, start=1)])
+
+    car_pose = ((3.0, 1.8, -150.0), 0.0)
+    tiger_pose = ((63.0, 0.0, -30.0), 0.0)
+    player = forms.player_group(((3.0, 0.0, 30.0), 0.0), tiger_pose, car_pose)
+
+    templates = {"level%02d" % n: level_template(n, starts[n - 1], checkpoints[n - 1], rng) for n in range(1, LEVELS + 1)}
+    templates["enemycoins"] = coin_popup()
+
+    manager = obj("Manager", oid="manager", tag="manager", comps=[{
+        "type": "levelmanager",
+        "levels": ["level%02d" % n for n in range(1, LEVELS + 1)],
+        "targets": [targets(n) for n in range(1, LEVELS + 1)],
+        "targetcoins": [target_coins(n) for n in range(1, LEVELS + 1)],
+        "players": [ref("robot"), ref("dino"), ref("car"), ref("flyingcar")],
+        "controls": [ref("controls_robot"), ref("controls_tiger"), ref("controls_car"), ref("controls_flyingcar")],
+        "cameras": [ref("cam_robot"), ref("cam_tiger"), ref("cam_car"), ref("cam_flyingcar")],
+        "Trans": [ref("trans0"), ref("trans1"), ref("trans2"), ref("trans3")],
+        "playerpos": [ref("start%02d" % n) for n in range(1, LEVELS + 1)],
+        "player1_colours": [ref("dino_armour0"), ref("dino_crest0")],
+        "player2_colours": [ref("dino_armour1"), ref("dino_crest1")],
+        "player3_colours": [ref("dino_armour2"), ref("dino_crest2")],
+        "minimap": ref("minimap"),
+        "env": ref("env"),
+        "windance": ref("windance"),
+        "coinstext": ref("coinstext"),
+        "othercanvas": ref("othercanvas"),
+        "enemycoinsprefab": "enemycoins",
+        "dinoavat": ["dino0_avatar", "dino1_avatar", "dino2_avatar"],
+        "dinoanim": ["dino0", "dino1", "dino2"],
+        "TransfromDumyCars": [ref("dummycar0"), ref("dummycar1"), ref("dummycar2")],
+        "trees": ref("trees"),
+    }])
+
+    # The three character skins are shared with the shop: defined once per process in the
+    # first character's livery, then whatever the shop last chose stays on them.
+    shared_skins = [{"name": n, "texture": "character0", "shared": True}
+                    for n in (forms.ROBOT_BODY, forms.CAR_BODY, forms.DROID_BODY)]
+    materials = obj("Materials", comps=[{"type": "MaterialSet",
+                                         "materials": shared_skins + city.MATERIALS + forms.MATERIALS + LEVEL_MATERIALS}])
+    ui = obj("UI", children=hud.control_sets() + [hud.hud()])
+    objects = [materials, manager, city.city(), player, start_points, forms.camera_rigs(), ui,
+               forms.victory_dance((30.0, 0.0, 12.0), 180.0)]
+    return {"scene": "gameplay", "objects": objects, "templates": templates}
+
+
+def summary(doc):
+    renderer = lambda n: has_type(n, "MeshRenderer")  # noqa: E731
+    objs = doc["objects"]
+    lines = ["objects: %d" % count(objs, lambda n: True),
+             "renderers: %d (city %d)" % (count(objs, renderer), count([o for o in objs if o["name"] == "Materials" or o.get("id") == "env"], renderer)),
+             "colliders: %d" % count(objs, lambda n: any(c["type"].endswith("Collider") for c in n.get("components", []))),
+             "buildings: %d" % count(objs, lambda n: n.get("tag") == "building"),
+             "templates: %d (level renderers %d each at most)" % (
+                 len(doc["templates"]), max(count([t], renderer) for t in doc["templates"].values()))]
+    return "\n".join(lines)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--check", action="store_true", help="fail if the committed scene differs from the generated one")
+    ap.add_argument("--out", default=OUT, help="where to write (default: content/scenes/gameplay.json)")
+    args = ap.parse_args()
+    doc = build()
+    text = dump(doc)
+    if args.check:
+        with open(args.out, encoding="utf-8") as f:
+            same = f.read() == text
+        print("up to date" if same else "differs: run tools/content/gen_gameplay.py")
+        return 0 if same else 1
+    with open(args.out, "w", encoding="utf-8") as f:
+        f.write(text)
+    print("wrote", os.path.relpath(args.out, ROOT))
+    print(summary(doc))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
