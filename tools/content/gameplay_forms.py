@@ -206,7 +206,7 @@ def car(pos, yaw):
     comps = [
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5, "collisionDetection": 1},
         box_collider((1.8, 0.62, 4.2), (0, f + 0.62, 0)),
-        {"type": "CarController", "centreOfMassTransform": ref("car_com"),
+        {"type": "CarController", "readInput": True, "centreOfMassTransform": ref("car_com"),
          "wheelFrontRight": ref("car_wheelfr"), "wheelFrontLeft": ref("car_wheelfl"),
          "wheelRearRight": ref("car_wheelrr"), "wheelRearLeft": ref("car_wheelrl")},
         {"type": "aircontrol", "Car": ref("car"), "nossound": ref("car_nos"), "carnitro": ref("car_nitro"),

@@ -127,7 +127,12 @@ const AnimClip* Animator::clipOf(int s) const {
     return ctrl_->clip(ctrl_->states[static_cast<std::size_t>(s)].clip);
 }
 
-float Animator::stateSpeed(int s) const { return ctrl_ && s >= 0 ? ctrl_->states[static_cast<std::size_t>(s)].speed : 1.0f; }
+float Animator::stateSpeed(int s) const {
+    if (!ctrl_ || s < 0) return 1.0f;
+    const AnimState& st = ctrl_->states[static_cast<std::size_t>(s)];
+    if (st.speedParameter.empty()) return st.speed;
+    return st.speed * std::max(0.0f, getFloat(st.speedParameter));  // clips do not play backwards
+}
 
 bool Animator::hasState(std::string_view state) const { return stateIndex(state) >= 0; }
 

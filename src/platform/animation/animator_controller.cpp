@@ -153,6 +153,13 @@ std::string parseAnimatorController(const json& j, AnimatorController& out) {
         st.name = s["name"].get<std::string>();
         st.clip = s.value("clip", std::string());
         if (s.contains("speed") && s["speed"].is_number()) st.speed = s["speed"].get<float>();
+        st.speedParameter = s.value("speedParameter", std::string());
+        if (!st.speedParameter.empty()) {
+            const auto p = std::find_if(out.parameters.begin(), out.parameters.end(),
+                                        [&](const AnimParameter& a) { return a.name == st.speedParameter; });
+            if (p == out.parameters.end() || p->type != AnimParamType::Float)
+                return "state \"" + st.name + "\": speedParameter \"" + st.speedParameter + "\" is not a float parameter";
+        }
         if (!st.clip.empty() && !out.clip(st.clip)) return "state \"" + st.name + "\": no clip named \"" + st.clip + "\"";
         out.states.push_back(std::move(st));
     }

@@ -74,6 +74,9 @@ struct AnimState {
     std::string name;
     std::string clip;  // empty: a state that holds the pose
     float speed = 1.0f;
+    // A float parameter that scales the speed (and so the root motion) of the state: a
+    // locomotion state driven by "Forward" stands still at 0 and runs at 1.
+    std::string speedParameter;
 };
 
 struct AnimatorController {

@@ -77,6 +77,7 @@ void registerPhysicsTypes(Registry& r) {
         .field("driveWheels", &CarController::driveWheels)
         .field("maxBrakeTorque", &CarController::maxBrakeTorque)
         .field("maxSteer", &CarController::maxSteer)
+        .field("readInput", &CarController::readInput)
         .field("highSpeedSteer", &CarController::highSpeedSteer)
         .field("topSpeedKmh", &CarController::topSpeedKmh)
         .field("reverseTopSpeedKmh", &CarController::reverseTopSpeedKmh)

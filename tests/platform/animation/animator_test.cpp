@@ -196,3 +196,29 @@ TEST_F(Animation, ShowingTheObjectAgainStartsFromTheDefaultState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Animation, ASpeedParameterScalesTheStateAndItsRootMotion) {
+    // The same walk, its speed now driven by "Forward".
+    std::string driven = kController;
+    const std::string plain = R"({"name":"Grounded","clip":"walk"})";
+    driven.replace(driven.find(plain), plain.size(), R"({"name":"Grounded","clip":"walk","speedParameter":"Forward"})");
+    auto ctrl = std::make_shared<AnimatorController>();
+    ASSERT_EQ(parseAnimatorController(nlohmann::json::parse(driven), *ctrl), "");
+    anim->setController(ctrl);
+    robot->transform().setPosition({0, 0, 0});
+    step(50, 0.02);  // Forward 0: stands still
+    EXPECT_NEAR(anim->normalizedTime(), 0.0f, 1e-6f);
+    EXPECT_NEAR(robot->transform().position().z, 0.0f, 1e-3f);
+    anim->setFloat("Forward", 0.5f);
+    step(50, 0.02);  // 1 s at half speed: half a cycle, 0.75 m
+    EXPECT_NEAR(anim->normalizedTime(), 0.5f, 0.02f);
+    EXPECT_NEAR(robot->transform().position().z, 0.75f, 0.05f);
+    std::string bad = driven;
+    bad.replace(bad.find(R"("speedParameter":"Forward")"), 26, R"("speedParameter":"Mode")");
+    AnimatorController rejected;
+    EXPECT_NE(parseAnimatorController(nlohmann::json::parse(bad), rejected), "") << "an int parameter cannot drive speed";
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // and the handling figures (0-100, top speed, cornering, landing a jump).
 #include <gtest/gtest.h>
 
+#include "platform/input/input_system.h"
+
 #include <cstdio>
 
 #include "platform/physics/physics_fixture.h"
@@ -82,6 +84,22 @@ TEST_F(Vehicle, FullThrottleAcceleratesForwardAndSpeedIsBodySpeedTimes3_6) {
     EXPECT_FLOAT_EQ(ctl->speedKmh(), glm::length(rb->velocity()) * 3.6f);
     EXPECT_GT(ctl->wheelRearLeft->rpm(), 100.0f);
     EXPECT_GT(ctl->engineRpm(), ctl->idleRpm);
+}
+
+TEST_F(Vehicle, ThePlayersCarIsDrivenByTheVirtualAxes) {
+    auto& input = engine->addSystem(std::make_unique<InputSystem>(false));
+    ctl->readInput = true;
+    input.queueKey("up", true);
+    input.queueKey("right", true);
+    for (int i = 0; i < 120; ++i) step(1, 0.02);
+    EXPECT_FLOAT_EQ(ctl->input.throttle, 1.0f);
+    EXPECT_FLOAT_EQ(ctl->input.steer, 1.0f);
+    EXPECT_GT(ctl->speedKmh(), 20.0f);
+    EXPECT_GT(car->transform().position().x, 0.5f) << "steering right turns toward +x";
+    ctl->readInput = false;
+    ctl->setInput({0, 0, 0});
+    step(1, 0.02);
+    EXPECT_FLOAT_EQ(ctl->input.throttle, 0.0f) << "a car not reading input keeps what code set";
 }
 
 TEST_F(Vehicle, FullBrakeStopsThenHoldingItReverses) {

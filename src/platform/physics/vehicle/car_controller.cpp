@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle/wheel_collider.h"
 
@@ -125,6 +126,12 @@ void CarController::applyAntiRoll(WheelCollider* right, WheelCollider* left) {
     const glm::vec3 up = transform().up();
     if (left->isGrounded()) rb->addForceAtPosition(up * force, left->transform().position());
     if (right->isGrounded()) rb->addForceAtPosition(up * -force, right->transform().position());
+}
+
+void CarController::onFrame() {
+    if (!readInput) return;
+    if (const InputSystem* in = scene().engine().system<InputSystem>())
+        setAxes(in->getAxis("Horizontal"), in->getAxis("Vertical"));
 }
 
 void CarController::onPhysics() {

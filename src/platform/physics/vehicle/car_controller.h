@@ -53,6 +53,10 @@ public:
 
     // ---- driving ----
     CarInput input;
+    // The player's car: every frame the virtual axes "Horizontal" / "Vertical" become its
+    // input (through setAxes). Assists that write the input in a physics step win until
+    // the next frame.
+    bool readInput = false;
     bool cutThrottle = false;  // no drive (airborne, boost, scripted)
     void setInput(const CarInput& in) { input = in; }
     // From the virtual axes: Horizontal steers, Vertical > 0 is throttle, < 0 is brake.
@@ -78,6 +82,7 @@ public:
     void onCreate() override;
     void onStart() override;
     void onPhysics() override;
+    void onFrame() override;
 
 private:
     int direction_ = 0;
