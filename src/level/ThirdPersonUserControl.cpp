@@ -32,7 +32,7 @@ void ThirdPersonUserControl::onPhysics() {
     if (InputSystem* input = engine().system<InputSystem>()) {
         h = input->getAxis("Horizontal");
         v = input->getAxis("Vertical");
-        crouch = input->getKey("c");
+        crouch = input->getKey("c") || input->getButton("Crouch");  // key or the on-screen Crouch
     }
     if (SceneObject* cam = m_Cam.get()) {
         const Transform& t = cam->transform();

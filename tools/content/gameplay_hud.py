@@ -66,12 +66,14 @@ def canvas(name, oid, children, order=1, active=False):
 
 
 BR = (1, 0)  # bottom-right anchor
+GREY = [0.45, 0.47, 0.52, 0.85]
 
 
 def control_sets():
     robot = canvas("RobotControls", "controls_robot", [
         stick(), hint("Walk"),
         hold_button("Jump", "Jump", BR, (-50, 50), (140, 140), "space", "a", "Jump", GREEN),
+        hold_button("Crouch", "Crouch", BR, (-210, 50), (120, 100), "c", "rightshoulder", "Crouch", GREY),
         form_button("ToTiger", "Tiger", BR, (-50, 220), ("manager", "RobotoTiger"), "t", "y", ORANGE),
         form_button("ToCar", "Car", BR, (-50, 305), ("manager", "RobotoCar"), "v", "x", BLUE),
     ])
@@ -79,6 +81,7 @@ def control_sets():
         stick(), hint("Run"),
         hold_button("Jump", "Jump", BR, (-50, 50), (140, 140), "space", "a", "Jump", GREEN),
         form_button("Smash", "Smash", BR, (-210, 60), ("dino", "Smash"), "e", "b", RED, size=(130, 100)),
+        hold_button("Crouch", "Crouch", BR, (-360, 60), (120, 100), "c", "rightshoulder", "Crouch", GREY),
         form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "TigertoRobot"), "r", "y", PURPLE),
     ])
     car = canvas("CarControls", "controls_car", [
