@@ -91,6 +91,18 @@ std::string levelmanager::coinCounterText(int coins, int goal) {
            std::to_string(goal) + "</color></size>";
 }
 
+bool levelmanager::decideOutcome(Outcome o) {
+    if (outcome_ != Outcome::None || o == Outcome::None) return false;
+    outcome_ = o;
+    return true;
+}
+
+bool levelmanager::openOutcomePanel(Outcome o) {
+    if (outcome_ != o || outcomePanelOpened_) return false;
+    outcomePanelOpened_ = true;
+    return true;
+}
+
 int levelmanager::startingForm(int level) {
     // Levels 1..40, in order.
     static constexpr int kStart[kLevelCount] = {

@@ -81,10 +81,23 @@ public:
     // The starting form of a level 1..40 (-1 outside).
     static int startingForm(int level);
 
+    // One outcome per level: the first ending that fires (coin goal, last target, death, fall
+    // zone, time-up) decides it; later endings open no panel, log no outcome event, pay nothing
+    // into "Cash" and unlock nothing. Reset when the gameplay scene starts (a new controller).
+    enum class Outcome { None, Won, Lost };
+    // Claims the level for `o`; true only for the first ending (false once decided).
+    bool decideOutcome(Outcome o);
+    Outcome outcome() const { return outcome_; }
+    // True the first time the panel of the decided outcome `o` may open (Success / Failed).
+    bool openOutcomePanel(Outcome o);
+
     void onCreate() override;
     void onStart() override;
 
 private:
+    Outcome outcome_ = Outcome::None;
+    bool outcomePanelOpened_ = false;
+
     // A transformation that plays Trans[t] while no form is active.
     void beginTransform(int from, int to, int trans, const char* completion);
     void endTransform(int to, int trans);
