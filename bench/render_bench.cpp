@@ -2,6 +2,7 @@
 // 1280x720 through the real window (run under Xvfb on Mesa llvmpipe):
 //   xvfb-run -s "-screen 0 1280x720x24" build/bench/bench_render_bench
 // IRONSHIFT_BENCH_SCREENSHOT=DIR writes one frame of each scene there as PNG.
+// Each scene runs at 3D scale 100 % and 75 % and with the automatic scale (/0).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -88,7 +89,7 @@ struct Rig {
     RenderSystem* render = nullptr;
     std::string error;
 
-    bool open(const std::shared_ptr<ParsedScene>& parsed) {
+    bool open(const std::shared_ptr<ParsedScene>& parsed, const RenderOptions& options) {
         WindowOptions o;
         o.width = 1280;
         o.height = 720;
@@ -105,7 +106,7 @@ struct Rig {
         s.url = &urls;
         s.app = &app;
         engine = std::make_unique<Engine>(content, s);
-        render = &engine->addSystem(std::make_unique<RenderSystem>(window.get()));
+        render = &engine->addSystem(std::make_unique<RenderSystem>(window.get(), options));
         if (!render->drawing()) {
             error = render->backendError();
             return false;
@@ -125,21 +126,32 @@ struct Rig {
     }
 };
 
-void shoot(Rig& rig, const char* name) {
+void shoot(Rig& rig, const std::string& name) {
     const char* dir = std::getenv("IRONSHIFT_BENCH_SCREENSHOT");
     if (!dir || !*dir) return;
     rig.render->saveScreenshot(std::filesystem::path(dir) / name);
     rig.frame();
 }
 
+// The benchmark's argument is the 3D render scale in percent; 0 lets the renderer choose
+// it from the frame time (what the game does).
+RenderOptions optionsFor(const benchmark::State& state) {
+    RenderOptions o;
+    const auto percent = state.range(0);
+    o.autoRenderScale = percent == 0;
+    if (percent > 0) o.renderScale = static_cast<float>(percent) / 100.0f;
+    return o;
+}
+
 void runScene(benchmark::State& state, const std::shared_ptr<ParsedScene>& parsed, const char* shotName, bool fly) {
     Rig rig;
-    if (!rig.open(parsed)) {
+    if (!rig.open(parsed, optionsFor(state))) {
         state.SkipWithError(("cannot render: " + rig.error).c_str());
         return;
     }
-    for (int i = 0; i < 10; ++i) rig.frame();  // warm caches, upload meshes and textures
-    shoot(rig, shotName);
+    // Warm caches, upload meshes and textures; long enough for the automatic scale to settle.
+    for (int i = 0; i < 120; ++i) rig.frame();
+    shoot(rig, std::string(shotName) + "-" + std::to_string(state.range(0)) + ".png");
     SceneObject* cam = Camera::main() ? &Camera::main()->object() : nullptr;
     float z = -20.0f;
     for (auto _ : state) {
@@ -156,20 +168,21 @@ void runScene(benchmark::State& state, const std::shared_ptr<ParsedScene>& parse
     state.counters["visible"] = static_cast<double>(s.visible);
     state.counters["drawCalls"] = static_cast<double>(s.drawCalls);
     state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["scale"] = static_cast<double>(s.renderScale);
 }
 
 void BM_City1000(benchmark::State& state) {
     ContentLibrary lib{IRONSHIFT_SOURCE_CONTENT_DIR};
-    runScene(state, lib.parseText(cityJson(), "city.json"), "bench-city.png", true);
+    runScene(state, lib.parseText(cityJson(), "city.json"), "bench-city", true);
 }
 // A fixed number of frames: one drive down the street, so every run sees the same views.
-BENCHMARK(BM_City1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(640);
+BENCHMARK(BM_City1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(640)->Arg(100)->Arg(75)->Arg(0);
 
 void BM_RenderDemo(benchmark::State& state) {
     ContentLibrary lib{IRONSHIFT_SOURCE_CONTENT_DIR};
-    runScene(state, lib.parseFile("scenes/render-demo.json"), "render-demo.png", false);
+    runScene(state, lib.parseFile("scenes/render-demo.json"), "render-demo", false);
 }
-BENCHMARK(BM_RenderDemo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_RenderDemo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Arg(100)->Arg(75)->Arg(0);
 
 }  // namespace
 

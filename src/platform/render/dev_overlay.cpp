@@ -42,7 +42,7 @@ void DevOverlay::draw() const {
         ImGui::Text("objects %zu   renderers %zu", stats_.objects, stats_.renderers);
         ImGui::Text("visible %zu   culled %zu   shadow casters %zu", stats_.visible, stats_.culled, stats_.shadowCasters);
         ImGui::Text("draw calls %zu   triangles %zu", stats_.drawCalls, stats_.triangles);
-        ImGui::Text("particles %zu", stats_.particles);
+        ImGui::Text("particles %zu   3D scale %.0f%%", stats_.particles, stats_.renderScale * 100.0f);
     }
     ImGui::End();
 }

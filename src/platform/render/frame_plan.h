@@ -28,6 +28,7 @@ struct RenderStats {
     std::size_t particles = 0;      // live billboards
     std::size_t drawCalls = 0;      // draw calls issued (or that would be, headless)
     std::size_t triangles = 0;      // triangles submitted, shadow pass included
+    float renderScale = 1.0f;       // 3D resolution relative to the window
 };
 
 struct InstanceBatch {

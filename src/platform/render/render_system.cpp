@@ -8,7 +8,12 @@
 
 namespace platform {
 
-RenderSystem::RenderSystem(Window* window, RenderOptions options) : window_(window), options_(options) {
+RenderSystem::RenderSystem(Window* window, RenderOptions options)
+    : window_(window), options_(options), scaler_(options.scaleSettings) {
+    if (options_.autoRenderScale)
+        scaler_.reset(options_.renderScale);
+    else
+        setRenderScale(options_.renderScale);
     if (window_ && !window_->headless()) {
         gl_ = std::make_unique<detail::GlRenderer>();
         if (!gl_->init(options_.shadowMapSize, &backendError_)) {
@@ -32,8 +37,29 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::render(Engine& engine) {
     const float aspect = window_ ? window_->aspect() : 16.0f / 9.0f;
     planner_.plan(plan_, aspect, options_.shadowMapSize, engine.scene().objectCount());
-    overlay_.record(window_ ? window_->lastFrameSeconds() : engine.time().unscaledDeltaTime(), plan_.stats);
-    if (gl_) gl_->draw(plan_, window_->width(), window_->height());
+    const double frameSeconds = window_ ? window_->lastFrameSeconds() : engine.time().unscaledDeltaTime();
+    // Only drawn frames say anything about the cost of pixels.
+    if (gl_ && options_.autoRenderScale) scaler_.update(frameSeconds, window_->frameRateCap());
+    plan_.stats.renderScale = scaler_.scale();
+    overlay_.record(frameSeconds, plan_.stats);
+    if (gl_) gl_->draw(plan_, window_->width(), window_->height(), scaler_.scale());
+}
+
+void RenderSystem::setRenderScale(float scale) {
+    options_.autoRenderScale = false;
+    // A fixed choice is the player's: the automatic limits do not apply to it.
+    RenderScaleSettings fixed = options_.scaleSettings;
+    fixed.minScale = 0.25f;
+    fixed.maxScale = 1.0f;
+    scaler_ = RenderScaleController(fixed);
+    scaler_.reset(scale);
+}
+
+void RenderSystem::setAutoRenderScale(bool on) {
+    options_.autoRenderScale = on;
+    const float current = scaler_.scale();
+    scaler_ = RenderScaleController(options_.scaleSettings);
+    scaler_.reset(current);
 }
 
 bool RenderSystem::saveScreenshot(const std::filesystem::path& path) {

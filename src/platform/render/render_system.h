@@ -12,6 +12,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/render/dev_overlay.h"
 #include "platform/render/frame_plan.h"
+#include "platform/render/render_scale.h"
 
 namespace platform {
 
@@ -22,6 +23,12 @@ class GlRenderer;
 
 struct RenderOptions {
     int shadowMapSize = 1024;  // texels per side; 0 turns shadows off
+    // The 3D scene is drawn at this fraction of the window size and scaled up; the UI is
+    // always drawn at full size. With autoRenderScale it is only the starting value.
+    float renderScale = 1.0f;
+    // Lower (and later raise) the scale from measured frame times to hold scaleSettings.targetFps.
+    bool autoRenderScale = true;
+    RenderScaleSettings scaleSettings;
 };
 
 class RenderSystem : public EngineSystem {
@@ -41,6 +48,14 @@ public:
     const FramePlan& lastPlan() const { return plan_; }
     const RenderStats& stats() const { return plan_.stats; }
 
+    // The 3D resolution scale the next frame is drawn at (1: the window's size).
+    float renderScale() const { return scaler_.scale(); }
+    // Fixes the scale (clamped to 0.25..1) and turns automatic scaling off.
+    void setRenderScale(float scale);
+    // Turns automatic scaling on or off; on, it starts from the current scale.
+    void setAutoRenderScale(bool on);
+    bool autoRenderScale() const { return options_.autoRenderScale; }
+
     // Writes the frame being drawn (3D and UI) to a PNG at the end of this frame;
     // false headless (there are no pixels).
     bool saveScreenshot(const std::filesystem::path& path);
@@ -50,6 +65,7 @@ private:
     RenderOptions options_;
     std::unique_ptr<detail::GlRenderer> gl_;
     std::string backendError_;
+    RenderScaleController scaler_;
     FramePlanner planner_;
     FramePlan plan_;
     DevOverlay overlay_;

@@ -30,6 +30,11 @@ const char* kKnownScene = R"({"objects": [
   {"name": "RedBox", "position": [0, 1, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "material": "wt-red"}]}
 ]})";
 
+glm::vec3 rgb(const Image& img, glm::ivec2 p) {
+    const std::uint8_t* c = img.at(p.x, p.y);
+    return glm::vec3(c[0], c[1], c[2]) / 255.0f;
+}
+
 class RenderWindow : public testsupport::RenderFixture {
 protected:
     std::unique_ptr<Window> window;
@@ -51,7 +56,10 @@ protected:
         ASSERT_TRUE(window) << error;
         registerRenderTypes(Registry::instance());
         EngineFixture::SetUp();
-        render = &engine->addSystem(std::make_unique<RenderSystem>(window.get()));
+        // A fixed scale: the automatic one would follow how busy the test machine is.
+        RenderOptions options;
+        options.autoRenderScale = false;
+        render = &engine->addSystem(std::make_unique<RenderSystem>(window.get(), options));
         ASSERT_TRUE(render->drawing()) << render->backendError();
     }
     void TearDown() override {
@@ -89,43 +97,55 @@ protected:
         return {static_cast<int>(v.x * static_cast<float>(window->width())),
                 static_cast<int>((1.0f - v.y) * static_cast<float>(window->height()))};
     }
-};
 
-glm::vec3 rgb(const Image& img, glm::ivec2 p) {
-    const std::uint8_t* c = img.at(p.x, p.y);
-    return glm::vec3(c[0], c[1], c[2]) / 255.0f;
-}
+    // Sky along the top row, the red box where its sunlit top projects, and its shadow.
+    void expectKnownScene(const Image& img) {
+        ASSERT_EQ(img.width, window->width());
+        ASSERT_EQ(img.height, window->height());
+        for (int x : {2, img.width / 2, img.width - 3}) {
+            const glm::vec3 sky = rgb(img, {x, 1});
+            EXPECT_NEAR(sky.r, 0.2f, 0.02f);
+            EXPECT_NEAR(sky.g, 0.4f, 0.02f);
+            EXPECT_NEAR(sky.b, 0.8f, 0.02f);
+        }
+
+        const glm::vec3 box = rgb(img, pixelOf({0, 2, 0}));
+        EXPECT_GT(box.r, 0.35f);
+        EXPECT_LT(box.g, 0.15f);
+        EXPECT_LT(box.b, 0.15f);
+
+        // The shadow is cast towards the camera: the ground point down the light ray through a
+        // point just inside the box's upper front, against ground points well to either side.
+        const glm::vec3 shadowed = shadowPoint();
+        const glm::vec3 d = Light::main()->transform().forward();
+        const glm::vec3 side = glm::normalize(glm::vec3(-d.z, 0, d.x));
+        const glm::vec3 litA = shadowed + side * 4.0f, litB = shadowed - side * 4.0f;
+        const float dark = glm::dot(rgb(img, pixelOf(shadowed)), glm::vec3(1));
+        const float light = std::min(glm::dot(rgb(img, pixelOf(litA)), glm::vec3(1)), glm::dot(rgb(img, pixelOf(litB)), glm::vec3(1)));
+        EXPECT_LT(dark, light * 0.75f) << "shadow " << dark << " vs lit ground " << light;
+        EXPECT_GT(dark, 0.05f) << "ambient keeps shadows from going black";
+    }
+};
 
 TEST_F(RenderWindow, KnownSceneHasSkyRedBoxAndShadow) {
     load(kKnownScene);
-    const Image img = frame();
-    ASSERT_EQ(img.width, window->width());
-    ASSERT_EQ(img.height, window->height());
+    expectKnownScene(frame());
+}
 
-    // Sky along the top row.
-    for (int x : {2, img.width / 2, img.width - 3}) {
-        const glm::vec3 sky = rgb(img, {x, 1});
-        EXPECT_NEAR(sky.r, 0.2f, 0.02f);
-        EXPECT_NEAR(sky.g, 0.4f, 0.02f);
-        EXPECT_NEAR(sky.b, 0.8f, 0.02f);
+// Below full size the scene is drawn offscreen and stretched over the window: the same
+// picture, at the window's size, in the same places.
+TEST_F(RenderWindow, ScaledSceneKeepsItsLayoutAtWindowSize) {
+    load(kKnownScene);
+    for (float scale : {0.75f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        render->setRenderScale(scale);
+        EXPECT_FLOAT_EQ(render->renderScale(), scale);
+        expectKnownScene(frame());
+        EXPECT_FLOAT_EQ(render->stats().renderScale, scale);
     }
-
-    // The red box where the centre of its sunlit top projects.
-    const glm::vec3 box = rgb(img, pixelOf({0, 2, 0}));
-    EXPECT_GT(box.r, 0.35f);
-    EXPECT_LT(box.g, 0.15f);
-    EXPECT_LT(box.b, 0.15f);
-
-    // Its shadow, cast towards the camera: the ground point down the light ray through a point
-    // just inside the box's upper front, against ground points well to either side.
-    const glm::vec3 shadowed = shadowPoint();
-    const glm::vec3 d = Light::main()->transform().forward();
-    const glm::vec3 side = glm::normalize(glm::vec3(-d.z, 0, d.x));
-    const glm::vec3 litA = shadowed + side * 4.0f, litB = shadowed - side * 4.0f;
-    const float dark = glm::dot(rgb(img, pixelOf(shadowed)), glm::vec3(1));
-    const float light = std::min(glm::dot(rgb(img, pixelOf(litA)), glm::vec3(1)), glm::dot(rgb(img, pixelOf(litB)), glm::vec3(1)));
-    EXPECT_LT(dark, light * 0.75f) << "shadow " << dark << " vs lit ground " << light;
-    EXPECT_GT(dark, 0.05f) << "ambient keeps shadows from going black";
+    // And back to full size after a scaled frame (the window's own framebuffer again).
+    render->setRenderScale(1.0f);
+    expectKnownScene(frame());
 }
 
 TEST_F(RenderWindow, TurningOffShadowsLightsTheShadowedGround) {

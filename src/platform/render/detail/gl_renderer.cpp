@@ -1,7 +1,10 @@
 // GlRenderer: shadow pass, instanced lit pass, sky, particle billboards.
 #include "platform/render/detail/gl_renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -36,7 +39,7 @@ GLint loc(GLuint program, const char* name) { return glGetUniformLocation(progra
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint lit = 0, depth = 0, sky = 0, particle = 0;
+    GLuint lit = 0, depth = 0, sky = 0, particle = 0, upscale = 0;
     LitUniforms u{};
     GLint depthLightViewProj = -1;
     GLint skyInvViewProj = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1;
@@ -50,6 +53,10 @@ struct GlRenderer::Impl {
 
     int shadowSize = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
+
+    // The reduced-resolution scene target (made on first use, remade on size change).
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  // colour is a texture, depth a renderbuffer
+    int sceneWidth = 0, sceneHeight = 0;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -66,7 +73,47 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(2, arrays);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTex);
-        for (GLuint p : {lit, depth, sky, particle}) glDeleteProgram(p);
+        releaseSceneTarget();
+        for (GLuint p : {lit, depth, sky, particle, upscale}) glDeleteProgram(p);
+    }
+
+    void releaseSceneTarget() {
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteTextures(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneWidth = sceneHeight = 0;
+    }
+
+    // Binds an offscreen colour + depth target of that size; false when the driver refuses it.
+    bool bindSceneTarget(int w, int h) {
+        if (sceneFbo && (w != sceneWidth || h != sceneHeight)) releaseSceneTarget();
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenTextures(1, &sceneColor);
+            glBindTexture(GL_TEXTURE_2D, sceneColor);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenRenderbuffers(1, &sceneDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+            sceneWidth = w;
+            sceneHeight = h;
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                releaseSceneTarget();
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                return false;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        return true;
     }
 
     static void release(GpuMesh& m) {
@@ -178,6 +225,7 @@ struct GlRenderer::Impl {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     }
 
+    // Leaves the shadow framebuffer bound; the caller binds its target again.
     void shadowPass(const FramePlan& plan, const std::vector<std::size_t>& start) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
@@ -189,7 +237,6 @@ struct GlRenderer::Impl {
         for (std::size_t i = 0; i < plan.shadowBatches.size(); ++i)
             drawInstanced(plan.shadowBatches[i].mesh, start[i], plan.shadowBatches[i].instances.size());
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     void litPass(const FramePlan& plan, const std::vector<std::size_t>& start) {
@@ -280,7 +327,8 @@ bool GlRenderer::init(int shadowMapSize, std::string* error) {
     g.depth = g.lit ? buildProgram(kDepthVertex, kDepthFragment, "shadow", error) : 0;
     g.sky = g.depth ? buildProgram(kSkyVertex, kSkyFragment, "sky", error) : 0;
     g.particle = g.sky ? buildProgram(kParticleVertex, kParticleFragment, "particle", error) : 0;
-    if (!g.particle) return false;
+    g.upscale = g.particle ? buildProgram(kUpscaleVertex, kUpscaleFragment, "upscale", error) : 0;
+    if (!g.upscale) return false;
 
     const GLuint p = g.lit;
     g.u = {loc(p, "uViewProj"), loc(p, "uView"), loc(p, "uLightViewProj"), loc(p, "uTiling"), loc(p, "uWorldScale"),
@@ -353,29 +401,45 @@ bool GlRenderer::init(int shadowMapSize, std::string* error) {
     return true;
 }
 
-void GlRenderer::draw(const FramePlan& plan, int width, int height) {
+void GlRenderer::draw(const FramePlan& plan, int width, int height, float scale) {
     Impl& g = *impl_;
     const EnvironmentSettings& env = plan.environment;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
-    // With a camera the sky fills every pixel the scene leaves, so only depth needs clearing.
-    glClear(plan.hasCamera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!plan.hasCamera) return;
+    if (!plan.hasCamera) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
 
+    // The scene's own resolution: below full size it goes to the offscreen target.
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const bool offscreen = (w < width || h < height);
+    const auto bindTarget = [&] {
+        if (!offscreen || !g.bindSceneTarget(w, h)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return std::pair{width, height};
+        }
+        return std::pair{w, h};
+    };
+
+    std::vector<std::size_t> litStart, shadowStart;
+    g.uploadInstances(plan, litStart, shadowStart);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // +z-forward world seen through a z-flipped view: fronts wind clockwise
     glDisable(GL_BLEND);
-
-    std::vector<std::size_t> litStart, shadowStart;
-    g.uploadInstances(plan, litStart, shadowStart);
     if (plan.shadows) g.shadowPass(plan, shadowStart);
-    glViewport(0, 0, width, height);
+
+    const auto [tw, th] = bindTarget();
+    glViewport(0, 0, tw, th);
+    // The sky fills every pixel the scene leaves, so only depth needs clearing.
+    glClear(GL_DEPTH_BUFFER_BIT);
     g.litPass(plan, litStart);
     g.skyPass(plan);
     g.particlePass(plan);
@@ -386,6 +450,18 @@ void GlRenderer::draw(const FramePlan& plan, int width, int height) {
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
     glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (tw != width || th != height) {
+        // Stretch the scene over the window (bilinear); the UI is then drawn on top at full size.
+        glUseProgram(g.upscale);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.sceneColor);
+        glBindVertexArray(g.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
     if (++g.frames % 600 == 0) g.collectGarbage();
 }
 

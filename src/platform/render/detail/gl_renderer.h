@@ -20,8 +20,9 @@ public:
 
     // Compiles the shaders and makes the shadow map; false with `error` set on failure.
     bool init(int shadowMapSize, std::string* error);
-    // Draws the plan into the bound framebuffer of that size.
-    void draw(const FramePlan& plan, int width, int height);
+    // Draws the plan into the window's framebuffer of that size. Below scale 1 the scene is
+    // drawn into a smaller offscreen target and scaled up into it (bilinear).
+    void draw(const FramePlan& plan, int width, int height, float scale = 1.0f);
 
 private:
     struct Impl;

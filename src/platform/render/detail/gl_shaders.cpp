@@ -134,6 +134,26 @@ void main() {
 }
 )";
 
+// The reduced-resolution scene stretched over the window: one fetch, nothing else, so
+// llvmpipe can take its fast textured-copy path.
+const char* const kUpscaleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+out vec2 vUV;
+void main() {
+    vUV = aPos * 0.5 + 0.5;
+    gl_Position = vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(#version 330 core
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() {
+    fragColor = texture(uScene, vUV);
+}
+)";
+
 namespace {
 GLuint compile(GLenum kind, const char* source, const char* label, std::string* error) {
     const GLuint s = glCreateShader(kind);

@@ -16,6 +16,8 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+extern const char* const kUpscaleVertex;
+extern const char* const kUpscaleFragment;
 
 // Compiles and links a program; 0 with `error` set on failure.
 GLuint buildProgram(const char* vertex, const char* fragment, const char* label, std::string* error);
