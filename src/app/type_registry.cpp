@@ -10,6 +10,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_system.h"
+#include "playcontrol/playcontrol_types.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ void registerAllTypes() {
     // Game behaviour types.
     registerLevelTypes(r);
     registerMotorTypes(r);
+    registerPlaycontrolTypes(r);
 }
 
 }  // namespace app

@@ -1,5 +1,8 @@
 // The level layer's behaviours, as the content names them.
+#include "level/checkpoint.h"
+#include "level/enemycounter.h"
 #include "level/levelmanager.h"
+#include "level/newpick.h"
 #include "level/neweffects.h"
 #include "level/weapons.h"
 #include "level/wheelmove.h"
@@ -48,7 +51,29 @@ void registerLevelTypes(platform::Registry& r) {
         .op("rt", &levelmanager::rt)
         .op("tr", &levelmanager::tr)
         .op("rc", &levelmanager::rc)
-        .op("cr", &levelmanager::cr);
+        .op("cr", &levelmanager::cr)
+        .op("coinscount", &levelmanager::coinscount)
+        .op("cointextz", &levelmanager::cointextz)
+        .op("countfunt", &levelmanager::countfunt)
+        .op("victorydance", &levelmanager::victorydance)
+        .op("failcall", &levelmanager::failcall)
+        .op("waitfail", &levelmanager::waitfail)
+        .op("waitsuccess", &levelmanager::waitsuccess);
+    r.add<enemycounter>("enemycounter")
+        .field("counter", &enemycounter::counter)
+        .field("extracounter", &enemycounter::extracounter)
+        .field("enemies", &enemycounter::enemies)
+        .field("extras", &enemycounter::extras)
+        .op("deadcounter", &enemycounter::deadcounter)
+        .op("deadcounterextra", &enemycounter::deadcounterextra);
+    r.add<newpick>("newpick")
+        .field("healthimg", &newpick::healthimg)
+        .field("coinimg", &newpick::coinimg)
+        .field("coins", &newpick::coins)
+        .field("healthbar", &newpick::healthbar)
+        .op("coinseffect", &newpick::coinseffect)
+        .op("waitoff", &newpick::waitoff);
+    r.add<checkpoint>("checkpoint").field("marker", &checkpoint::marker);
     r.add<wheelmove>("wheelmove").field("player", &wheelmove::player);
     r.add<wings>("wings").field("wing", &wings::wing);
     r.add<neweffects>("neweffects")

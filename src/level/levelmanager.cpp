@@ -1,5 +1,6 @@
 // levelmanager: level start (reading the chosen level and character, dressing the tiger,
-// placing the robot, building the level, the starting form) and the form switches.
+// placing the robot, building the level, the starting form), the form switches, and the
+// coins, targets and endings of the level.
 #include "level/levelmanager.h"
 
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/services/app_services.h"
 #include "platform/services/log.h"
 #include "platform/ui/minimap.h"
+#include "playcontrol/mygamemanager.h"
 #include "progress/savedkeys.h"
 
 using platform::ObjectRef;
@@ -282,3 +284,68 @@ void levelmanager::cr() {
     raise(player(kRobot), -kRobotDrop);
     makeCurrent(kRobot);
 }
+
+// ---- coins, targets and the two endings ----
+
+const int* levelmanager::coinGoal() const { return entry(targetcoins, selectedlevel - 1, "targetcoins"); }
+
+void levelmanager::cointextz() {
+    const int* goal = coinGoal();
+    if (goal && coinstext) coinstext->setText(coinCounterText(coinsearned, *goal));
+}
+
+void levelmanager::hideGameplayControls() {
+    if (const mygamemanager* gm = object().getComponent<mygamemanager>()) setActive(gm->gameplaycontrols, false);
+}
+
+void levelmanager::callOnManager(const char* op) {
+    for (const auto& c : object().components()) {
+        if (c.get() == this) continue;
+        if (const platform::Operation* found = platform::findOperation(c->typeInfo(), op)) {
+            platform::callOperation(*found, *c, {});
+            return;
+        }
+    }
+    platform::diag::warn(kTag, std::string("nothing on the manager object answers ") + op + "; step skipped");
+}
+
+void levelmanager::coinscount(int coinsreceived) {
+    coinsearned += coinsreceived;
+    cointextz();
+    const int* goal = coinGoal();
+    if (!goal || coinsearned < *goal) return;
+    // Coins keep counting after the level is decided, but only the deciding award pays and dances.
+    if (!decideOutcome(Outcome::Won)) return;
+    savedkeys::setInt(savedkeys::Cash, savedkeys::getInt(savedkeys::Cash) + coinsearned);
+    hideGameplayControls();
+    invoke("victorydance", kDanceDelay);
+}
+
+void levelmanager::victorydance() {
+    setActive(windance, true);
+    setActive(trees, false);
+    for (int i = 0; i < static_cast<int>(players.size()); ++i) {
+        setActive(players[static_cast<std::size_t>(i)], false);
+        setActive(control(i), false);
+        setActive(camera(i), false);
+    }
+    invoke("waitsuccess", kSuccessDelay);
+}
+
+void levelmanager::countfunt() {
+    remaintargets -= 1;
+    if (remaintargets > 0) return;
+    if (!decideOutcome(Outcome::Won)) return;
+    invoke("waitsuccess", kLastTargetDelay);
+    hideGameplayControls();
+}
+
+void levelmanager::failcall() {
+    if (!decideOutcome(Outcome::Lost)) return;
+    // Zero delay: the failure panel opens after whatever failed the level has finished.
+    invoke("waitfail", 0.0);
+}
+
+void levelmanager::waitfail() { callOnManager("Failed"); }
+
+void levelmanager::waitsuccess() { callOnManager("Success"); }

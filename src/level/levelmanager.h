@@ -1,5 +1,6 @@
 // levelmanager: the level controller of the gameplay scene. Builds the chosen level,
-// dresses and places the player's forms, and switches between the four forms.
+// dresses and places the player's forms, switches between the four forms, and keeps the
+// level's coins and targets up to its single outcome.
 #pragma once
 
 #include <string>
@@ -81,6 +82,27 @@ public:
     // The starting form of a level 1..40 (-1 outside).
     static int startingForm(int level);
 
+    // Seconds of game time between the steps of the two endings.
+    static constexpr double kDanceDelay = 2.0;     // coin goal -> victory dance
+    static constexpr double kSuccessDelay = 8.0;   // victory dance -> success panel
+    static constexpr double kLastTargetDelay = 2.0;  // last target -> success panel
+
+    // A coin award: adds to the level's total and the HUD; the award that first reaches the
+    // goal wins the level (pays the total into "Cash", hides the HUD controls, dance in 2 s).
+    void coinscount(int coinsreceived);
+    // Rewrites the HUD counter with the coins earned and this level's goal.
+    void cointextz();
+    // One target fewer; the last one wins the level (HUD controls off, success panel in 2 s).
+    void countfunt();
+    // The win's dance: shows the dance, hides the trees and every form; success panel in 8 s.
+    void victorydance();
+    // The level is lost: the failure panel opens right after the caller returns.
+    void failcall();
+    // Opens the failure panel (Failed of the play-state controller on this object).
+    void waitfail();
+    // Opens the success panel (Success of the play-state controller on this object).
+    void waitsuccess();
+
     // One outcome per level: the first ending that fires (coin goal, last target, death, fall
     // zone, time-up) decides it; later endings open no panel, log no outcome event, pay nothing
     // into "Cash" and unlock nothing. Reset when the gameplay scene starts (a new controller).
@@ -108,6 +130,12 @@ private:
     platform::SceneObject* player(int i) const;
     platform::SceneObject* control(int i) const;
     platform::SceneObject* camera(int i) const;
+    // This level's coin goal (null, with one diagnostic line, when the list has no entry for it).
+    const int* coinGoal() const;
+    // Hides the play-state controller's HUD controls, when it is on this object.
+    void hideGameplayControls();
+    // Calls the operation `op` of the first other component on this object that has one.
+    void callOnManager(const char* op);
 };
 
 // Registers the level behaviours with the registry.

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/gameplay.json: the level scene with the city, the
-player's four forms, their controls and cameras, the HUD, the 40 level
-templates and the manager that wires them together.
+"""Writes content/scenes/gameplay.json: the level scene with the city, its fall
+zones, the player's four forms, their controls and cameras, the HUD and the
+play-state panels, the 40 level templates (pickups, checkpoints, enemy
+sequencer) and the manager that wires them together with the level timer and
+the mission briefing.
 
 Run from anywhere:  python3 tools/content/gen_gameplay.py [--check]
 --check compares with the committed file instead of writing it (exit 1 when
@@ -18,6 +20,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gameplay_city as city  # noqa: E402
 import gameplay_forms as forms  # noqa: E402
 import gameplay_hud as hud  # noqa: E402
+import gameplay_hazards as hazards  # noqa: E402
+import gameplay_levels as levels  # noqa: E402
+import gameplay_panels as panels  # noqa: E402
 from scene_kit import obj, mesh, box_collider, ref, dump, count, has_type  # noqa: E402
 
 LEVELS = 40
@@ -63,10 +68,32 @@ def pick_starts(rng):
     return [first] + [s for s in segs if s[0] != first[0]][:LEVELS - 1]
 
 
-def level_template(n, start, checkpoint, rng):
-    """Level n's root (inactive until the mission starts): start ring, cones, a barrier and its checkpoint."""
+def checkpoint_marker(name, oid, n, spot):
+    """A beacon over a trigger ring; reaching it counts one of the level's targets and takes the beacon away."""
+    (cx, cz), cyaw = spot
+    colour = "checkpoint%d" % (n % 5)
+    beacon_h = 10 + (n % 7) * 2.0
+    return obj(name, oid=oid, pos=(cx, 0, cz), rot=(0, cyaw, 0), children=[
+        obj("Ring", pos=(0, 0.06, 0), scale=(7, 0.08, 7), comps=[mesh("cylinder", colour, shadows=False)]),
+        obj("Beacon", pos=(0, beacon_h / 2, 0), scale=(0.9, beacon_h, 0.9), comps=[mesh("cylinder", colour)]),
+        obj("Flag", pos=(0.9, beacon_h - 1.0, 0), scale=(1.8, 1.2, 0.1), comps=[mesh("box", colour)]),
+        obj("Sparkle", pos=(0, beacon_h, 0), comps=[{"type": "ParticleSystem", "preset": "sparks", "rate": 8 + n % 5}]),
+        obj("Zone", comps=[box_collider((7, 4, 7), (0, 2, 0), trigger=True), {"type": "checkpoint", "marker": ref(oid)}]),
+    ])
+
+
+def enemy_sequencer():
+    """The level's enemy sequencer. Its one entry is empty (nothing to bring on) until the
+    enemies arrive with the fights."""
+    return obj("Enemies", children=[
+        obj("EnemyCounter", comps=[{"type": "enemycounter", "enemies": [None], "extras": []}]),
+    ])
+
+
+def level_template(n, start, checkpoints, trail, rng):
+    """Level n's root (inactive until the mission starts): start ring, cones, a barrier,
+    its checkpoints, its pickups and its enemy sequencer."""
     (sx, sz), yaw = start
-    (cx, cz), cyaw = checkpoint
     import math
     fx, fz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
     rx, rz = fz, -fx
@@ -80,21 +107,12 @@ def level_template(n, start, checkpoint, rng):
     bx, bz = sx - fx * 7, sz - fz * 7
     props.append(obj("Barrier", pos=(bx, 0.5, bz), rot=(0, yaw + 90, 0), scale=(0.4, 1.0, 3.2),
                      comps=[mesh("box", "barrier"), {"type": "Rigidbody", "mass": 60}, box_collider()]))
-    colour = "checkpoint%d" % (n % 5)
-    beacon_h = 10 + (n % 7) * 2.0
-    marker = obj("Checkpoint", pos=(cx, 0, cz), rot=(0, cyaw, 0), children=[
-        obj("Ring", pos=(0, 0.06, 0), scale=(7, 0.08, 7), comps=[mesh("cylinder", colour, shadows=False)]),
-        obj("Beacon", pos=(0, beacon_h / 2, 0), scale=(0.9, beacon_h, 0.9), comps=[mesh("cylinder", colour)]),
-        obj("Flag", pos=(0.9, beacon_h - 1.0, 0), scale=(1.8, 1.2, 0.1), comps=[mesh("box", colour)]),
-        obj("Sparkle", pos=(0, beacon_h, 0), comps=[{"type": "ParticleSystem", "preset": "sparks", "rate": 8 + n % 5}]),
-        obj("Zone", comps=[box_collider((7, 4, 7), (0, 2, 0), trigger=True)]),
-    ])
     return obj("Level%02d" % n, active=False, children=[
         obj("Start", pos=(sx, 0.04, sz), rot=(0, yaw, 0), scale=(3.2, 0.05, 3.2),
             comps=[mesh("cylinder", "start-ring", shadows=False)]),
         obj("Props", children=props),
-        marker,
-    ])
+    ] + [checkpoint_marker("Checkpoint" if k == 0 else "Checkpoint%d" % (k + 1), "checkpoint%d" % (k + 1), n, c)
+         for k, c in enumerate(checkpoints)] + [trail, enemy_sequencer()])
 
 
 def coin_popup():
@@ -105,12 +123,8 @@ def coin_popup():
     ])
 
 
-def targets(n):
-    return 1 if n <= 10 else (2 if n <= 25 else 3)
-
-
-def target_coins(n):
-    return 1000 + 250 * (n - 1)
+targets = levels.targets
+target_coins = levels.target_coins
 
 
 def build():
@@ -130,8 +144,17 @@ def build():
     car_pose = ((3.0, 1.8, -150.0), 0.0)
     tiger_pose = ((63.0, 0.0, -30.0), 0.0)
     player = forms.player_group(((3.0, 0.0, 30.0), 0.0), tiger_pose, car_pose)
+    pickup_forms(player)
 
-    templates = {"level%02d" % n: level_template(n, starts[n - 1], checkpoints[n - 1], rng) for n in range(1, LEVELS + 1)}
+    form_poses = {levels.TIGER: tiger_pose, levels.CAR: car_pose}
+    templates = {}
+    statements = []
+    for n in range(1, LEVELS + 1):
+        begin = levels.form_start(n, starts[n - 1], form_poses)
+        trail, coin_spots = levels.pickups(n, *begin)
+        cps = [checkpoints[n - 1]] + levels.extra_checkpoints(n, starts[n - 1][0], checkpoints[n - 1], spots)
+        templates["level%02d" % n] = level_template(n, starts[n - 1], cps, trail, rng)
+        statements.append(levels.statement(n, coin_spots))
     templates["enemycoins"] = coin_popup()
 
     manager = obj("Manager", oid="manager", tag="manager", comps=[{
@@ -157,18 +180,86 @@ def build():
         "dinoanim": ["dino0", "dino1", "dino2"],
         "TransfromDumyCars": [ref("dummycar0"), ref("dummycar1"), ref("dummycar2")],
         "trees": ref("trees"),
-    }])
+    }, {
+        "type": "mygamemanager",
+        "dummyAds_Loading": ref("dummyads"),
+        "successpanel": ref("successpanel"),
+        "failpanel": ref("failpanel"),
+        "pausedpanel": ref("pausedpanel"),
+        "missionpanel": ref("missionpanel"),
+        "gameplaycontrols": ref("gameplaycontrols"),
+        "timeuppanel": ref("timeuppanel"),
+        "loading": ref("loading"),
+        "buttonSound": "click",
+    }, {
+        "type": "TimeController",
+        "timeTM": ref("timetext"),
+        "timeToCompleteLevels": [levels.time_limit(n) for n in range(1, LEVELS + 1)],
+        "timer": ref("timerwarning"),
+    }, {
+        "type": "missions",
+        "typingSound": ref("typingsound"),
+        "missionbottom": ref("missiontext"),
+        "bottomstatements": statements,
+    }, {"type": "AudioSource", "volume": 0.9}], children=[
+        # The last-minute warning: enabling the source starts it.
+        obj("TimerWarning", oid="timerwarning", comps=[
+            {"type": "AudioSource", "clip": "warning", "loop": True, "playOnAwake": True, "volume": 0.7, "enabled": False}]),
+        obj("TypingSound", oid="typingsound", comps=[{"type": "AudioSource", "clip": "typing", "volume": 0.6}]),
+        panels.game_music(),
+    ])
 
     # The three character skins are shared with the shop: defined once per process in the
     # first character's livery, then whatever the shop last chose stays on them.
     shared_skins = [{"name": n, "texture": "character0", "shared": True}
                     for n in (forms.ROBOT_BODY, forms.CAR_BODY, forms.DROID_BODY)]
     materials = obj("Materials", comps=[{"type": "MaterialSet",
-                                         "materials": shared_skins + city.MATERIALS + forms.MATERIALS + LEVEL_MATERIALS}])
-    ui = obj("UI", children=hud.control_sets() + [hud.hud()])
-    objects = [materials, manager, city.city(), player, start_points, forms.camera_rigs(), ui,
+                                         "materials": shared_skins + city.MATERIALS + forms.MATERIALS + LEVEL_MATERIALS
+                                         + levels.MATERIALS}])
+    the_hud = hud.hud()
+    the_hud["children"] += panels.hud_extras()
+    controls = obj("GameplayControls", oid="gameplaycontrols", children=hud.control_sets())
+    ui = obj("UI", children=[controls, the_hud] + panels.panels())
+    objects = [materials, manager, city.city(), hazards.fall_zones(), player, start_points, forms.camera_rigs(), ui,
                forms.victory_dance((30.0, 0.0, 12.0), 180.0)]
     return {"scene": "gameplay", "objects": objects, "templates": templates}
+
+
+FORM_IDS = ("robot", "dino", "car", "flyingcar")
+
+
+def pickup_forms(player):
+    """Every form picks up coins and health with its own body collider (pickups are triggers)."""
+    for node in player["children"]:
+        oid = node.get("id")
+        if oid not in FORM_IDS:
+            continue
+        node["components"].append({"type": "newpick", "healthimg": ref("healthimg"), "coinimg": ref("coinimg"),
+                                   "coins": ref(oid + "_coinfx"), "healthbar": ref("healthbar")})
+        node.setdefault("children", []).append(
+            obj("CoinEffect", oid=oid + "_coinfx", active=False, pos=(0, 2.0, 0),
+                comps=[{"type": "ParticleSystem", "preset": "coinburst"}]))
+
+
+def without(doc, types):
+    """The scene without components of the given types (for trying content before their code lands)."""
+    panel_ops = {"Paused", "Resume", "Restart", "Home", "Next1", "Startmission"} if "mygamemanager" in types else set()
+
+    def strip(node):
+        for c in node.get("components", []):
+            if "onClick" in c:
+                c["onClick"] = [b for b in c["onClick"] if b["op"] not in panel_ops]
+        if "components" in node:
+            node["components"] = [c for c in node["components"] if c.get("type") not in types]
+            if not node["components"]:
+                del node["components"]
+        for ch in node.get("children", []):
+            strip(ch)
+    for o in doc["objects"]:
+        strip(o)
+    for t in doc["templates"].values():
+        strip(t)
+    return doc
 
 
 def summary(doc):
@@ -179,7 +270,12 @@ def summary(doc):
              "colliders: %d" % count(objs, lambda n: any(c["type"].endswith("Collider") for c in n.get("components", []))),
              "buildings: %d" % count(objs, lambda n: n.get("tag") == "building"),
              "templates: %d (level renderers %d each at most)" % (
-                 len(doc["templates"]), max(count([t], renderer) for t in doc["templates"].values()))]
+                 len(doc["templates"]), max(count([t], renderer) for t in doc["templates"].values())),
+             "pickups: %d coins, %d health; checkpoints %d; fall zones %d" % (
+                 sum(count([t], lambda n: n.get("tag") == "coin") for t in doc["templates"].values()),
+                 sum(count([t], lambda n: n.get("tag") == "health") for t in doc["templates"].values()),
+                 sum(count([t], lambda n: has_type(n, "checkpoint")) for t in doc["templates"].values()),
+                 count(objs, lambda n: has_type(n, "failcall")))]
     return "\n".join(lines)
 
 
@@ -187,8 +283,11 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true", help="fail if the committed scene differs from the generated one")
     ap.add_argument("--out", default=OUT, help="where to write (default: content/scenes/gameplay.json)")
+    ap.add_argument("--without", default="", help="comma-separated component types to leave out (trial builds only)")
     args = ap.parse_args()
     doc = build()
+    if args.without:
+        doc = without(doc, set(args.without.split(",")))
     text = dump(doc)
     if args.check:
         with open(args.out, encoding="utf-8") as f:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,18 @@ protected:
         return *lm;
     }
 
+    // As start, with a scene the test has built on levelScene().
+    levelmanager& startScene(int level, int gun, const json& scene) {
+        store.setInt(savedkeys::selectedlevel, level);
+        store.setInt(savedkeys::unlockedlevels, 40);
+        store.setInt(savedkeys::Gun, gun);
+        load(scene.dump());
+        step(1);
+        levelmanager* lm = levelmanager::instance.get();
+        EXPECT_NE(lm, nullptr);
+        return *lm;
+    }
+
     platform::SceneObject* o(const std::string& name) { return engine->scene().find(name); }
     platform::SceneObject* any(const std::string& name) {
         // Inactive objects too: by path from the root.
@@ -203,6 +216,14 @@ protected:
     }
     void stepSeconds(double seconds) { step(static_cast<int>(seconds * 60.0 + 0.5)); }
 };
+
+// The manager object of a levelScene() and its levelmanager entry, to add to.
+inline json& managerOf(json& scene) {
+    for (json& o : scene["objects"])
+        if (o["name"] == "Manager") return o;
+    throw std::logic_error("levelScene has no Manager");
+}
+inline json& levelmanagerOf(json& scene) { return managerOf(scene)["components"][0]; }
 
 // The form objects by index, as the controller lists them.
 inline const char* kForms[4] = {"Robot", "Tiger", "Car", "FlyingCar"};

@@ -1,0 +1,16 @@
+// checkpoint: a target of the level. A trigger volume that, entered by a player form, counts
+// one target down (countfunt of the level controller) once and disappears with its marker.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+
+class checkpoint : public platform::Component {
+public:
+    platform::ObjectRef marker;  // optional: shown with the volume and hidden with it
+
+    void onTriggerEnter(platform::Collider& other) override;
+
+private:
+    bool reached_ = false;
+};

@@ -1,0 +1,42 @@
+// enemycounter: the level's enemy sequence, advanced only by deaths.
+#include "level/enemycounter.h"
+
+#include <string>
+
+#include "platform/services/log.h"
+
+platform::Ref<enemycounter> enemycounter::instance;
+
+namespace {
+
+constexpr const char* kTag = "enemycounter";
+
+// Shows list[index] when it is set; an index outside the list is one diagnostic line.
+void bringOn(const std::vector<platform::ObjectRef>& list, int index, const char* listName) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+        platform::diag::warn(kTag, std::string(listName) + "[" + std::to_string(index) + "] is outside its " +
+                                       std::to_string(list.size()) + " entries; step skipped");
+        return;
+    }
+    if (platform::SceneObject* o = list[static_cast<std::size_t>(index)].get()) o->setActive(true);
+}
+
+// Moves `at` to the next entry and shows it; stays on the last entry.
+void advance(const std::vector<platform::ObjectRef>& list, int& at, const char* listName) {
+    if (at < static_cast<int>(list.size()) - 1) {
+        ++at;
+        bringOn(list, at, listName);
+    }
+}
+
+}  // namespace
+
+void enemycounter::onStart() {
+    instance = this;
+    bringOn(enemies, counter, "enemies");
+    if (!extras.empty()) bringOn(extras, extracounter, "extras");
+}
+
+void enemycounter::deadcounter() { advance(enemies, counter, "enemies"); }
+
+void enemycounter::deadcounterextra() { advance(extras, extracounter, "extras"); }

@@ -1,0 +1,64 @@
+// newpick: coin and health pickups of the active player form.
+#include "level/newpick.h"
+
+#include <cmath>
+
+#include "combat/DamageManager.h"
+#include "level/levelmanager.h"
+#include "platform/physics/collider.h"
+#include "platform/services/log.h"
+
+namespace {
+
+void setActive(const platform::ObjectRef& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+}  // namespace
+
+int newpick::healthBarReading(const platform::Slider& bar) {
+    return static_cast<int>(std::lround(static_cast<double>(bar.value) * kFullHealth));
+}
+
+void newpick::onTriggerEnter(platform::Collider& other) {
+    platform::SceneObject& picked = other.object();
+    // A second collider of this form touching the same pickup in the same step finds it gone.
+    if (!picked.activeInHierarchy()) return;
+    if (picked.compareTag("coin"))
+        pickCoin();
+    else if (picked.compareTag("health"))
+        pickHealth();
+    else
+        return;
+    picked.setActive(false);
+    invoke("waitoff", kIndicatorSeconds);
+}
+
+void newpick::pickCoin() {
+    setActive(coinimg, true);
+    setActive(coins, true);
+    if (levelmanager* lm = levelmanager::instance.get())
+        lm->coinscount(kCoinValue);
+    else
+        platform::diag::warn("newpick", "no level controller to pay the coin to; step skipped");
+}
+
+void newpick::pickHealth() {
+    setActive(healthimg, true);
+    // Without a bar the shared hit points are what it would read.
+    const int reading = healthbar ? healthBarReading(*healthbar) : DamageManager::playerHP;
+    if (reading > kHealLimit) return;  // still consumed, heals nothing
+    DamageManager::playerHP += kHealAmount;
+    if (healthbar) healthbar->setValue(healthbar->value + static_cast<float>(kHealAmount) / kFullHealth);
+}
+
+void newpick::coinseffect() {
+    setActive(coins, true);
+    invoke("waitoff", kIndicatorSeconds);
+}
+
+void newpick::waitoff() {
+    setActive(coinimg, false);
+    setActive(healthimg, false);
+    setActive(coins, false);
+}

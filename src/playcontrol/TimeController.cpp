@@ -1,0 +1,75 @@
+// TimeController: the countdown, its display and the time-up failure.
+#include "playcontrol/TimeController.h"
+
+#include <cmath>
+
+#include "level/levelmanager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/services/log.h"
+#include "playcontrol/gameplay_events.h"
+#include "progress/savedkeys.h"
+
+bool TimeController::starttimer = false;
+
+namespace {
+constexpr int kLevelCount = 40;
+constexpr const char* kRed = "<color=#ff0000>";
+constexpr const char* kEndColour = "</color>";
+}  // namespace
+
+int TimeController::minutesOf(float t) { return static_cast<int>(std::fabs(t / 60.0f)); }
+
+int TimeController::secondsOf(float t) { return static_cast<int>(t) % 60; }
+
+std::string TimeController::displayText(int minutes, int seconds) {
+    const std::string s = std::to_string(seconds);
+    if (minutes >= 1) return "0" + std::to_string(minutes) + ":" + (seconds <= 9 ? "0" : "") + s;
+    return std::string(kRed) + (seconds <= 9 ? "0" : "") + s + kEndColour;
+}
+
+void TimeController::onStart() {
+    int level = savedkeys::getInt(savedkeys::selectedlevel);
+    if (level < 1 || level > kLevelCount) {
+        platform::diag::warn("TimeController", "saved \"selectedlevel\" = " + std::to_string(level) +
+                                                   " is outside 1..40; timing level 1 instead");
+        level = 1;
+    }
+    const auto i = static_cast<std::size_t>(level - 1);
+    if (i < timeToCompleteLevels.size())
+        timeToCompleteLevel = static_cast<float>(timeToCompleteLevels[i]);
+    else
+        platform::diag::warn("TimeController", "timeToCompleteLevels[" + std::to_string(i) + "] is outside its " +
+                                                   std::to_string(timeToCompleteLevels.size()) + " entries; step skipped");
+}
+
+void TimeController::timeUp() {
+    levelmanager* lm = levelmanager::instance.get();
+    // A level already won or lost keeps its outcome: no time-up event, no failure.
+    if (!lm || lm->outcome() == levelmanager::Outcome::None) {
+        playcontrol::logGameplayEvent("GP_TimeUp_M_");
+        if (lm)
+            lm->failcall();
+        else
+            platform::diag::warn("TimeController", "no level controller to fail the level; step skipped");
+    }
+    starttimer = false;
+}
+
+void TimeController::onFrame() {
+    if (!starttimer) return;
+    // The display shows the time at the start of the frame.
+    const float t = timeToCompleteLevel;
+    const int seconds = secondsOf(t);
+    const int minutes = minutesOf(t);
+    if (t > 0.0f) timeToCompleteLevel -= static_cast<float>(platform::engine().time().deltaTime());
+    if (timeToCompleteLevel <= 0.0f) timeUp();
+
+    if (minutes < 1) {
+        if (timeTM) timeTM->setText("");
+        if (timer)
+            if (platform::AudioSource* warning = timer->getComponent<platform::AudioSource>(); warning && !warning->enabled())
+                warning->setEnabled(true);
+    }
+    if (timeTM) timeTM->setText(displayText(minutes, seconds));
+}

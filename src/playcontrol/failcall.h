@@ -1,0 +1,10 @@
+// failcall: a fall zone. A player form entering it fails the level.
+#pragma once
+
+#include "platform/core/component.h"
+
+class failcall : public platform::Component {
+public:
+    // A collider entered the zone: a "Player" / "player" object fails the level.
+    void onTriggerEnter(platform::Collider& other) override;
+};

@@ -1,0 +1,60 @@
+// missions: the typewriter of the mission briefing.
+#include "playcontrol/missions.h"
+
+#include "platform/services/log.h"
+#include "progress/savedkeys.h"
+
+namespace {
+
+constexpr int kLevelCount = 40;
+
+// The characters of a UTF-8 statement, each kept whole (a multi-byte letter is one step).
+std::vector<std::string> characters(const std::string& s) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t len = 1;
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 0xF0) len = 4;
+        else if (b >= 0xE0) len = 3;
+        else if (b >= 0xC0) len = 2;
+        len = std::min(len, s.size() - i);
+        out.push_back(s.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+missions::missions()
+    : wait1(platform::waitSeconds(kFirstWait)), wait2(platform::waitSeconds(kCharWait)) {}
+
+void missions::onStart() {
+    const int level = savedkeys::getInt(savedkeys::selectedlevel);
+    if (level < 1 || level > kLevelCount) {
+        platform::diag::warn("missions", "saved \"selectedlevel\" = " + std::to_string(level) +
+                                             " is outside 1..40; briefing level 1 instead");
+        n = 0;
+        return;
+    }
+    n = level - 1;
+}
+
+platform::Routine missions::missionbottomread() {
+    if (missionbottom) missionbottom->setText("");
+    co_await platform::WaitAwaiter(wait1);
+    // Read after the first wait, so a run begun with the scene sees this level's index.
+    if (n < 0 || static_cast<std::size_t>(n) >= bottomstatements.size()) {
+        platform::diag::warn("missions", "bottomstatements[" + std::to_string(n) + "] is outside its " +
+                                             std::to_string(bottomstatements.size()) + " entries; nothing typed");
+        co_return;
+    }
+    const std::vector<std::string> chars = characters(bottomstatements[static_cast<std::size_t>(n)]);
+    for (const std::string& c : chars) {
+        co_await platform::WaitAwaiter(wait2);
+        if (typingSound) typingSound->play();
+        if (missionbottom) missionbottom->text += c;
+    }
+}
+
+void missions::skipstartstatement() { startRoutine(missionbottomread(), "missionbottomread"); }

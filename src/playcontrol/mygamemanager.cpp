@@ -1,0 +1,163 @@
+// mygamemanager: panels, time scale, leaving the level, unlock and reward, adverts and events.
+#include "playcontrol/mygamemanager.h"
+
+#include "frontend/MainMenu.h"
+#include "level/levelmanager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/services/ads.h"
+#include "platform/services/log.h"
+#include "platform/services/network.h"
+#include "playcontrol/TimeController.h"
+#include "playcontrol/gameplay_events.h"
+#include "progress/savedkeys.h"
+#include "progress/sceneloading.h"
+
+namespace {
+
+void setActive(const platform::ObjectRef& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+// The panel of `o` may open: the first ending decided the level for it. Without a level
+// controller there is no latch to ask, and the panel opens.
+bool mayOpenPanel(levelmanager::Outcome o) {
+    levelmanager* lm = levelmanager::instance.get();
+    return !lm || lm->openOutcomePanel(o);
+}
+
+}  // namespace
+
+void mygamemanager::onStart() {
+    // A countdown left running by the previous level must wait for this level's mission start.
+    TimeController::starttimer = false;
+    if (platform::AdService* ads = platform::engine().services().ads) {
+        ads->hideSmallBanner();
+        ads->hideLargeBanner();
+        ads->showLargeBanner(platform::BannerPosition::TopLeft);
+    }
+    platform::engine().setTimeScale(1.0);
+}
+
+void mygamemanager::hideBanners() {
+    if (platform::AdService* ads = platform::engine().services().ads) {
+        ads->hideSmallBanner();
+        ads->hideLargeBanner();
+    }
+}
+
+void mygamemanager::advertHook() {
+    platform::Engine& e = platform::engine();
+    platform::AdService* ads = e.services().ads;
+    if (!ads) return;
+    ads->hideSmallBanner();
+    ads->hideLargeBanner();
+    const bool online = e.services().network && e.services().network->reachability() != platform::Reachability::None;
+    if (online) setActive(dummyAds_Loading, true);
+    ads->showLargeBanner(platform::BannerPosition::TopLeft);
+}
+
+void mygamemanager::playButtonSound() {
+    if (platform::AudioSource* src = object().getComponent<platform::AudioSource>()) src->playOneShot(buttonSound);
+}
+
+void mygamemanager::unlockNextLevel() {
+    const int unlocked = savedkeys::getInt(savedkeys::unlockedlevels);
+    const int selected = savedkeys::getInt(savedkeys::selectedlevel);
+    if (unlocked >= kLevelCount || selected != unlocked) return;
+    savedkeys::setInt(savedkeys::unlockedlevels, unlocked + 1);
+    platform::DebugLog::line(" Selected Level is " + std::to_string(savedkeys::getInt(savedkeys::selectedlevel)));
+    platform::DebugLog::line(" Unlocked Levels is " + std::to_string(savedkeys::getInt(savedkeys::unlockedlevels)));
+    platform::DebugLog::line("Unlocked level!!!");
+}
+
+void mygamemanager::Success() {
+    // Only the ending that decided the level opens its panel, unlocks and pays.
+    if (!mayOpenPanel(levelmanager::Outcome::Won)) return;
+    unlockNextLevel();
+    savedkeys::setInt(savedkeys::Cash, savedkeys::getInt(savedkeys::Cash) + kSuccessReward);
+    setActive(successpanel, true);
+    advertHook();
+    playcontrol::logGameplayEvent("GP_Sucess_M_");
+    invoke("delays", kFreezeDelay);
+}
+
+void mygamemanager::Failed() {
+    if (!mayOpenPanel(levelmanager::Outcome::Lost)) return;
+    advertHook();
+    playcontrol::logGameplayEvent("GP_Fail_M_");
+    setActive(failpanel, true);
+    invoke("delays", kFreezeDelay);
+}
+
+void mygamemanager::Paused() {
+    advertHook();
+    playcontrol::logGameplayEvent("GP_Pause_M_");
+    playButtonSound();
+    platform::engine().setTimeScale(0.0);
+    setActive(pausedpanel, true);
+}
+
+void mygamemanager::Resume() {
+    hideBanners();
+    playButtonSound();
+    setActive(pausedpanel, false);
+    platform::engine().setTimeScale(1.0);
+}
+
+void mygamemanager::Mission() {
+    platform::engine().setTimeScale(0.0);
+    setActive(missionpanel, true);
+}
+
+void mygamemanager::Startmission() {
+    hideBanners();
+    playButtonSound();
+    platform::engine().setTimeScale(1.0);
+    TimeController::starttimer = true;
+    if (levelmanager* lm = object().getComponent<levelmanager>()) setActive(lm->currentlevelz, true);
+    setActive(missionpanel, false);
+}
+
+void mygamemanager::Timeup() {
+    platform::engine().setTimeScale(0.0);
+    setActive(timeuppanel, true);
+}
+
+void mygamemanager::Next() {
+    playButtonSound();
+    MainMenu::gameplayback = true;
+    // A plain load: the menu appears the moment it is loaded.
+    platform::engine().loadSceneAsync("mainmenu");
+}
+
+void mygamemanager::Next1() {
+    playButtonSound();
+    MainMenu::gameplayback = true;
+    const int level = savedkeys::getInt(savedkeys::selectedlevel);
+    if (level < kLevelCount) savedkeys::setInt(savedkeys::selectedlevel, level + 1);
+    setActive(loading, true);
+    startRoutine(LoadYourAsyncScene(), "LoadYourAsyncScene");
+}
+
+void mygamemanager::Restart() {
+    playButtonSound();
+    setActive(loading, true);
+    startRoutine(LoadYourAsyncScene(), "LoadYourAsyncScene");
+}
+
+void mygamemanager::Home() {
+    playButtonSound();
+    MainMenu::gameplayback = false;
+    startRoutine(LoadYourAsyncScene1(), "LoadYourAsyncScene1");
+}
+
+void mygamemanager::EventCallAnalytics(std::string panelName) {
+    playcontrol::logGameplayEvent("GP_" + panelName + "_M_");
+}
+
+void mygamemanager::delays() { platform::engine().setTimeScale(0.0); }
+
+platform::Routine mygamemanager::LoadYourAsyncScene() { return progress::heldActivationLoad("gameplay"); }
+
+platform::Routine mygamemanager::LoadYourAsyncScene1() { return progress::heldActivationLoad("mainmenu"); }

@@ -1,0 +1,78 @@
+// mygamemanager: the play-state controller of the gameplay scene. Owns the success, failure,
+// pause, mission and time-up panels and the game's time scale, leaves the level, grants the
+// unlock and the success reward, and places the gameplay adverts and analytics events.
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+class Registry;
+}
+
+class mygamemanager : public platform::Component {
+public:
+    static constexpr int kLevelCount = 40;
+    static constexpr int kSuccessReward = 1000;  // flat "Cash" bonus of every win
+    static constexpr double kFreezeDelay = 4.0;  // game seconds the level runs on behind a panel
+
+    platform::ObjectRef dummyAds_Loading;  // advert-loading panel; activating it asks for an interstitial
+    platform::ObjectRef successpanel;
+    platform::ObjectRef failpanel;
+    platform::ObjectRef pausedpanel;
+    platform::ObjectRef missionpanel;      // shown by Mission, hidden by Startmission
+    platform::ObjectRef gameplaycontrols;  // the HUD controls; the level controller hides them on a win
+    platform::ObjectRef timeuppanel;       // shown by Timeup
+    platform::ObjectRef loading;           // shown before "gameplay" is loaded again
+    std::string buttonSound;               // clip name of the panel buttons' click
+
+    // The level was won: unlock, reward, panel, advert, event; freezes 4 s later.
+    void Success();
+    // The level was lost: advert, event, panel; freezes 4 s later.
+    void Failed();
+    // Pause button: advert, event, click, freeze, pause panel.
+    void Paused();
+    // Leaves the pause panel and lets time run.
+    void Resume();
+    // Freezes the game behind the mission panel.
+    void Mission();
+    // The mission panel's start: time runs, the countdown starts, the level comes alive.
+    void Startmission();
+    // Freezes the game behind the time-up panel.
+    void Timeup();
+    // Back to the main menu (level selection) by a plain load that activates by itself.
+    void Next();
+    // The next level (stays at 40 after the last one), through the held-activation load.
+    void Next1();
+    // The same level again.
+    void Restart();
+    // Back to the main menu's main panel.
+    void Home();
+    // Logs "GP_" + panelName + "_M_" with the mode and level.
+    void EventCallAnalytics(std::string panelName);
+
+    // Scene start: the large banner top-left, time running, no countdown until the mission.
+    void onStart() override;
+
+private:
+    friend void registerPlaycontrolTypes(platform::Registry&);
+
+    // Freezes the game (scheduled 4 s after a panel).
+    void delays();
+    // Held-activation loads of "gameplay" and "mainmenu".
+    platform::Routine LoadYourAsyncScene();
+    platform::Routine LoadYourAsyncScene1();
+
+    // Hides both banners, opens the advert-loading panel with network, shows the large banner.
+    void advertHook();
+    // Hides both banners when the advertising service is there.
+    void hideBanners();
+    // The click of a panel button, on this object's audio source.
+    void playButtonSound();
+    // Raises "unlockedlevels" when the highest unlocked level was won.
+    void unlockNextLevel();
+};

@@ -1,0 +1,9 @@
+// panelsound: a panel opening silences the game's sound.
+#include "playcontrol/panelsound.h"
+
+#include "platform/audio/audio_source.h"
+
+void panelsound::onEnable() {
+    if (gamesound) gamesound->setActive(false);
+    if (platform::AudioSource* src = object().getComponent<platform::AudioSource>()) src->setEnabled(true);
+}
