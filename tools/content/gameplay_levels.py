@@ -81,8 +81,9 @@ def next_line(v, step):
     return min(ahead) if step > 0 else max(ahead)
 
 
-def walk(start, yaw, length, rng):
+def walk(start, yaw, length, rng, straight=False):
     """Lane points from the start along the roads, turning at junctions, about `length` metres long.
+    With `straight` the route keeps straight on while the road allows (the first level's trail).
 
     Never turns back and avoids driving a road segment twice in the same direction
     while there is a fresh way on."""
@@ -111,7 +112,7 @@ def walk(start, yaw, length, rng):
         fresh = [w for w in ways if not _done(c, w, done)]
         pool = fresh or ways
         weights = [3 if w == d else 2 for w in pool]
-        d = rng.choices(pool, weights)[0]
+        d = d if straight and d in ways else rng.choices(pool, weights)[0]
         rx, rz = right_of(d)
         points.append((c[0] + rx * LANE, c[1] + rz * LANE))
     return points
@@ -190,7 +191,8 @@ def pickups(n, start, yaw):
     rng = random.Random(1000 + n)
     want = coins_needed(n)
     length = TRAIL_LEAD + COIN_SPACING * want * 1.4 + 120
-    route = walk(start, yaw, length, rng)
+    # The first level teaches the loop: its coins lie straight ahead of the start.
+    route = walk(start, yaw, length, rng, straight=(n == 1))
     keep = clear_of(ramp_spots(), 5.0)
     coin_spots = along(route, TRAIL_LEAD, COIN_SPACING, want, keep)
     assert len(coin_spots) == want, "level %d: trail too short (%d of %d coins)" % (n, len(coin_spots), want)
