@@ -1,6 +1,7 @@
 // registerUiTypes: every UI component type with the fields content may author.
 #include "platform/content/registry.h"
 #include "platform/input/touch_controls.h"
+#include "platform/ui/active_switch.h"
 #include "platform/ui/ad_overlay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -78,6 +79,7 @@ void registerUiTypes(Registry& registry) {
         .field("unscaledTime", &RotationTween::unscaledTime);
     registerTouchControlTypes(registry);
     registerAdTypes(registry);
+    registerActiveSwitchType(registry);
 }
 
 }  // namespace platform

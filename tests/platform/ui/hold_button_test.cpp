@@ -62,3 +62,23 @@ TEST_F(HoldButton, DisablingReleases) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel's back button hides the panel through ActiveSwitch; a hidden panel's switch still answers.
+class PanelSwitch : public uitest::UiFixture {};
+
+TEST_F(PanelSwitch, ButtonsShowAndHideAPanel) {
+    load(R"({"objects":[
+      {"name":"Settings","id":"settings","components":[{"type":"ActiveSwitch"}]},
+      {"name":"Canvas","components":[{"type":"Canvas"},{"type":"RectTransform"}],"children":[
+        {"name":"Back","components":[{"type":"RectTransform"},{"type":"Button","onClick":[{"target":"#settings","op":"SetActive","arg":false}]}]},
+        {"name":"Open","components":[{"type":"RectTransform"},{"type":"Button","onClick":[{"target":"#settings","op":"Show"}]}]}]}]})");
+    step();
+    EXPECT_TRUE(ui->clickPath(engine->scene(), "Canvas/Back"));
+    EXPECT_FALSE(obj("/Settings")->activeSelf());
+    EXPECT_TRUE(ui->clickPath(engine->scene(), "Canvas/Open"));
+    EXPECT_TRUE(obj("/Settings")->activeSelf());
+}
+
+}  // namespace
