@@ -1,6 +1,8 @@
 // One list of every component type the content may name.
 #include "app/type_registry.h"
 
+#include "frontend/frontend_types.h"
+#include "frontend/shop_types.h"
 #include "level/levelmanager.h"
 #include "level/motor_types.h"
 #include "platform/animation/animator.h"
@@ -10,6 +12,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_system.h"
+#include "playcontrol/pacing_types.h"
 #include "playcontrol/playcontrol_types.h"
 
 namespace app {
@@ -30,6 +33,9 @@ void registerAllTypes() {
     registerLevelTypes(r);
     registerMotorTypes(r);
     registerPlaycontrolTypes(r);
+    registerShopTypes(r);
+    registerFrontendTypes(r);
+    registerPacingTypes(r);
 }
 
 }  // namespace app

@@ -1,9 +1,50 @@
-// The level selection's mode number, shared with the gameplay scene's event names.
+// levelselection: the main menu's mode and level selection panel. Repairs the saved progress
+// when it opens, opens the modes and levels up to the highest unlocked level, and saves the
+// chosen level. Its mode number lives for the whole process so the gameplay scene can name
+// its analytics events.
 #pragma once
 
-// The menu itself fills this in when its panel opens (mode of the highest unlocked level);
-// it lives for the whole process so the gameplay scene can name its analytics events.
-class levelselection {
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+class Registry;
+}
+
+class levelselection : public platform::Component {
 public:
-    static int modeNumTemp;
+    static int modeNumTemp;  // mode of the highest unlocked level (0: 1-10, 1: 11-20, 2: 21-30, 3: 31+)
+
+    std::vector<platform::ObjectRef> levels;     // level buttons; [k-1] is level k (child 0 lock, child 2 marker)
+    int selectedlevel = 0;                       // the chosen level, 1-based (state)
+    std::string buttonSound;                     // click of a level selection
+    platform::ObjectRef lvlselection;            // level grid sub-panel
+    platform::ObjectRef seasonselection;         // mode chooser sub-panel
+    std::vector<platform::ObjectRef> modes;      // mode buttons; [m] is mode m (child 1 current-mode marker)
+    std::vector<platform::ObjectRef> modelocks;  // lock overlay of each mode button
+
+    // Chooses level lvl (1-based) and saves it.
+    void selected_level(int lvl);
+    // A mode button: closes the chooser and preselects the highest unlocked level.
+    void modeselected();
+    // Opens levels up to the chosen one and locks the rest.
+    void afterseason();
+
+    // The mode of highest unlocked level u.
+    static int modeOf(int u);
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend void registerFrontendTypes(platform::Registry&);
+
+    // Opens and highlights the mode buttons up to num.
+    void ModeChecker(int num);
+    // Plays the click through this object's audio source.
+    void click();
 };

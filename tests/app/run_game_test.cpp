@@ -1,6 +1,7 @@
 // The game run end to end, headless: first scene, trace, bad store, bad content.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,7 +53,8 @@ protected:
 TEST_F(RunGame, StartsTheSplashAndTracesTheSceneLoad) {
     app::Options o = headless(60);
     o.tracePath = (dir / "t.jsonl").string();
-    EXPECT_EQ(app::runGame(o), 0);
+    // In a child process: the splash switches the debug log off for the rest of its process.
+    EXPECT_EXIT(std::exit(app::runGame(o)), ::testing::ExitedWithCode(0), "");
     const std::string trace = read(dir / "t.jsonl");
     EXPECT_NE(trace.find(R"("kind":"scene_load")"), std::string::npos) << trace;
     EXPECT_NE(trace.find(R"("scene":"splash")"), std::string::npos) << trace;
@@ -60,6 +62,7 @@ TEST_F(RunGame, StartsTheSplashAndTracesTheSceneLoad) {
 
 TEST_F(RunGame, LevelAndCharacterAreWrittenBeforeTheFirstScene) {
     app::Options o = headless(1);
+    o.scene = "mainmenu";
     o.level = 3;
     o.character = 2;
     o.tracePath = (dir / "t.jsonl").string();
@@ -74,7 +77,9 @@ TEST_F(RunGame, LevelAndCharacterAreWrittenBeforeTheFirstScene) {
 TEST_F(RunGame, AGarbageStoreIsMovedAsideAndTheGameRuns) {
     std::ofstream(dir / "data" / "progress.db") << std::string(4096, '\x5a');
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(app::runGame(headless(5)), 0);
+    app::Options o = headless(5);
+    o.scene = "mainmenu";
+    EXPECT_EQ(app::runGame(o), 0);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("corrupt"), std::string::npos) << err;
     int kept = 0;

@@ -210,4 +210,6 @@ def hud_extras():
 
 def game_music():
     return obj("GameMusic", oid="gamemusic", comps=[
-        {"type": "AudioSource", "clip": "music", "loop": True, "music": True, "playOnAwake": True, "volume": 0.55}])
+        # At the player's saved music volume (the settings slider), like the menu's music.
+        {"type": "AudioSource", "clip": "music", "loop": True, "music": True, "playOnAwake": True, "volume": 1.0,
+         "volumeKey": "music"}])

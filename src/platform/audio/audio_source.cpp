@@ -7,6 +7,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
+#include "platform/store/store.h"
 
 namespace platform {
 
@@ -72,6 +73,7 @@ void AudioSource::setVolume(float v) {
 }
 
 void AudioSource::onEnable() {
+    if (!volumeKey.empty()) setVolume(scene().engine().store().getFloat(volumeKey, volume));
     if (playOnAwake && !clip.empty()) play();
 }
 
@@ -82,6 +84,7 @@ void registerAudioTypes(Registry& registry) {
     registry.add<AudioSource>("AudioSource")
         .field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)
+        .field("volumeKey", &AudioSource::volumeKey)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("music", &AudioSource::music)

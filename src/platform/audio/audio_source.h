@@ -17,6 +17,9 @@ class AudioSource : public Component {
 public:
     std::string clip;
     float volume = 1.0f;
+    // A saved float (e.g. a settings slider's) that sets `volume` when the source is enabled;
+    // empty: the authored volume stands.
+    std::string volumeKey;
     bool loop = false;
     bool playOnAwake = false;  // plays each time it becomes enabled
     bool music = false;        // scaled by the music volume
