@@ -106,11 +106,13 @@ def pause_panel():
 
 
 def success_panel():
-    xs = row(3, bottom_row(340))
+    xs = row(4, bottom_row(340), gap=190)
     buttons = [
-        panel_button("Restart", "Restart", xs[0], "Restart", "r", "x", ORANGE),
-        panel_button("Next", "Next level", xs[1], "Next1", "return", "a", GREEN),
-        panel_button("Home", "Home", xs[2], "Home", "h", "b", PURPLE),
+        panel_button("Restart", "Restart", xs[0], "Restart", "r", "x", ORANGE, size=(170, 74)),
+        panel_button("Next", "Next level", xs[1], "Next1", "return", "a", GREEN, size=(170, 74)),
+        # Back to the menu's level selection, with the next level open.
+        panel_button("Levels", "Levels", xs[2], "Next", "l", "y", BLUE, size=(170, 74)),
+        panel_button("Home", "Home", xs[3], "Home", "h", "b", PURPLE, size=(170, 74)),
     ]
     body = [
         text("Reward", "Reward: <color=#ffd24a>+1000 coins</color>", (0.5, 0.5), (0, 40), (600, 50), font=32),
