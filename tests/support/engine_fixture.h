@@ -40,13 +40,14 @@ protected:
     void SetUp() override { makeEngine(); }
     void TearDown() override { engine.reset(); }
 
-    // A fresh engine over the fixture's services; a trace file when given.
-    void makeEngine(platform::Trace* trace = nullptr) {
+    // A fresh engine over the fixture's services; a trace file when given; withAds false
+    // runs it with no advertising service at all.
+    void makeEngine(platform::Trace* trace = nullptr, bool withAds = true) {
         engine.reset();
         platform::EngineServices s;
         s.store = &store;
         s.analytics = &analytics;
-        s.ads = &ads;
+        s.ads = withAds ? &ads : nullptr;
         s.network = &network;
         s.url = &urls;
         s.app = &app;

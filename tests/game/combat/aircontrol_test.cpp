@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/physics/test_car.h"
 #include "platform/physics/vehicle/wheel_collider.h"
 
 using namespace platform;
@@ -32,24 +33,9 @@ protected:
         scene();
         Scene& s = engine->scene();
         if (withGround) s.createObject("Ground").addComponent<TerrainCollider>().setFlat(20000.0f);
-        car = &s.createObject("Car");
-        car->transform().setPosition(at);
-        rb = &car->addComponent<Rigidbody>();
-        rb->setMass(1200.0f);
-        auto& hull = car->addComponent<BoxCollider>();
-        hull.setSize({1.8f, 0.6f, 4.2f});
-        hull.setCenter({0, 0.55f, 0});
-        const struct {
-            const char* name;
-            glm::vec3 pos;
-        } wheels[] = {{"WheelFR", {0.8f, 0.35f, 1.35f}}, {"WheelFL", {-0.8f, 0.35f, 1.35f}},
-                      {"WheelRR", {0.8f, 0.35f, -1.3f}}, {"WheelRL", {-0.8f, 0.35f, -1.3f}}};
-        for (const auto& w : wheels) {
-            SceneObject& o = s.createObject(w.name, car);
-            o.transform().setLocalPosition(w.pos);
-            o.addComponent<WheelCollider>();
-        }
-        ctl = &car->addComponent<CarController>();
+        car = &physicstest::buildCar(s, at);
+        rb = car->getComponent<Rigidbody>();
+        ctl = car->getComponent<CarController>();
         SceneObject& cam = s.createObject("CarCamera");
         chase = &cam.addComponent<ChaseCamera>();
         chase->target = car;

@@ -106,15 +106,7 @@ protected:
                               {"gameplay", (scenesDir / "gameplay.json").string()}});
     }
     void makeEngineWithoutAds() {
-        engine.reset();
-        platform::EngineServices s;
-        s.store = &store;
-        s.analytics = &analytics;
-        s.network = &network;
-        s.url = &urls;
-        s.app = &app;
-        s.trace = &trace;
-        engine = std::make_unique<platform::Engine>(content, s);
+        makeEngine(&trace, false);
         addSystems();
     }
 

@@ -151,15 +151,7 @@ protected:
 
     // A fresh engine like the fixture's, but with no advertising service.
     void makeEngineWithoutAds() {
-        engine.reset();
-        platform::EngineServices s;
-        s.store = &store;
-        s.analytics = &analytics;
-        s.network = &network;
-        s.url = &urls;
-        s.app = &app;
-        s.trace = &trace;
-        engine = std::make_unique<platform::Engine>(content, s);
+        makeEngine(&trace, false);
         addSystems();
     }
 

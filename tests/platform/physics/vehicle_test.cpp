@@ -2,41 +2,17 @@
 // and the handling figures (0-100, top speed, cornering, landing a jump).
 #include <gtest/gtest.h>
 
-#include "platform/input/input_system.h"
-
 #include <cstdio>
 
+#include "platform/input/input_system.h"
 #include "platform/physics/physics_fixture.h"
+#include "platform/physics/test_car.h"
 #include "platform/physics/vehicle/car_controller.h"
 #include "platform/physics/vehicle/wheel_collider.h"
 
 using namespace platform;
 
-namespace physicstest {
 
-// A 1200 kg hatchback: body box, four wheels, the controller.
-inline SceneObject& buildCar(Scene& scene, glm::vec3 at) {
-    SceneObject& car = scene.createObject("Car");
-    car.transform().setPosition(at);
-    car.addComponent<Rigidbody>().setMass(1200.0f);
-    auto& body = car.addComponent<BoxCollider>();
-    body.setSize({1.8f, 0.6f, 4.2f});
-    body.setCenter({0, 0.55f, 0});
-    const struct {
-        const char* name;
-        glm::vec3 pos;
-    } wheels[] = {{"WheelFR", {0.8f, 0.35f, 1.35f}}, {"WheelFL", {-0.8f, 0.35f, 1.35f}},
-                  {"WheelRR", {0.8f, 0.35f, -1.3f}}, {"WheelRL", {-0.8f, 0.35f, -1.3f}}};
-    for (const auto& w : wheels) {
-        SceneObject& o = scene.createObject(w.name, &car);
-        o.transform().setLocalPosition(w.pos);
-        o.addComponent<WheelCollider>();
-    }
-    car.addComponent<CarController>();
-    return car;
-}
-
-}  // namespace physicstest
 
 class Vehicle : public physicstest::PhysicsFixture {
 protected:
