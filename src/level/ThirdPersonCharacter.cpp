@@ -110,19 +110,8 @@ bool ThirdPersonCharacter::headroomBlocked() {
     const float half = capsule->radius() * 0.5f;
     const glm::vec3 origin = rb->position() + kUp * half;
     const float distance = m_CapsuleHeight - half;
-    // The engine's sphere sweep reports the capsule it starts in, so the sweep is
-    // walked as overlaps half a radius apart. Like a sweep it ignores what the sphere
-    // already touches where it starts (our own capsule, the floor under the feet).
-    const std::vector<Collider*> atStart = physics->overlapSphere(origin, half, kAllLayers, true);
-    const float spacing = std::max(half * 0.5f, 0.01f);
-    const float length = std::max(distance, 0.0f);
-    const int samples = static_cast<int>(std::ceil(length / spacing));
-    for (int i = 1; i <= samples; ++i) {
-        const float along = std::min(static_cast<float>(i) * spacing, length);
-        for (Collider* c : physics->overlapSphere(origin + kUp * along, half, kAllLayers, true))
-            if (c->attachedRigidbody() != rb && std::find(atStart.begin(), atStart.end(), c) == atStart.end()) return true;
-    }
-    return false;
+    RaycastHit hit;
+    return physics->sphereCast(origin, half, kUp, hit, std::max(distance, 0.0f), kAllLayers, true);
 }
 
 void ThirdPersonCharacter::ScaleCapsuleForCrouching(bool crouch) {

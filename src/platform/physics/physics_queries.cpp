@@ -72,6 +72,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     std::uint32_t mask;
     bool ignoreTriggers;
     Collider* collider = nullptr;
+    std::vector<Collider*> startsIn;  // touched where the sweep begins: not hits
 
     SweepCallback(const World& w, btVector3 a, btVector3 b, std::uint32_t m, bool it)
         : ClosestConvexResultCallback(a, b), world(w), mask(m), ignoreTriggers(it) {}
@@ -81,6 +82,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         Collider* c = world.colliderOf(r.m_hitCollisionObject, childOf(r.m_localShapeInfo));
         if (!colliderPasses(c, mask)) return m_closestHitFraction;
+        if (std::find(startsIn.begin(), startsIn.end(), c) != startsIn.end()) return m_closestHitFraction;
         collider = c;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -155,6 +157,8 @@ bool PhysicsSystem::sphereCast(glm::vec3 origin, float radius, glm::vec3 directi
     const btVector3 from = toBt(origin), to = toBt(origin + d * len);
     btSphereShape sphere(std::max(radius, 0.001f));
     SweepCallback cb(*world_, from, to, layerMask, ignoreTriggers);
+    // Like every sweep, it reports what it runs into, not what it already touches at the start.
+    cb.startsIn = overlapSphere(origin, radius, layerMask, ignoreTriggers);
     world_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), cb);
     if (!cb.hasHit() || !cb.collider) return false;
     hit = makeHit(cb.collider, toGlm(cb.m_hitPointWorld), toGlm(cb.m_hitNormalWorld), len * static_cast<float>(cb.m_closestHitFraction));

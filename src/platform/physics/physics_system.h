@@ -49,7 +49,8 @@ public:
     // Every hit along the ray, nearest first.
     std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
                                        std::uint32_t layerMask = kAllLayers, bool ignoreTriggers = true);
-    // A sphere swept from origin along direction; the first collider it meets.
+    // A sphere swept from origin along direction; the first collider it meets (colliders the
+    // sphere already touches at its start are not hits).
     bool sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
                     float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kAllLayers,
                     bool ignoreTriggers = true);

@@ -63,6 +63,16 @@ TEST_F(PhysicsWorld, SweptSphereMeetsTheNearFace) {
     EXPECT_FALSE(physics->sphereCast({0, 0, 0}, 0.5f, {0, 0, -1}, hit, 50.0f));
 }
 
+TEST_F(PhysicsWorld, ASweepStartingInsideABodyIgnoresItAndMeetsWhatIsBeyond) {
+    scene();
+    box("Crate", {0, 0, 0}, {2, 2, 2}, 0.0f);
+    box("Wall", {0, 0, 10}, {4, 4, 1}, 0.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics->sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 50.0f));
+    EXPECT_EQ(hit.collider->object().name(), "Wall") << "the crate it starts in is not a hit";
+    EXPECT_FALSE(physics->sphereCast({0, 0, 0}, 0.5f, {0, 0, -1}, hit, 50.0f));
+}
+
 TEST_F(PhysicsWorld, OverlapSphereReturnsExactlyTheCollidersItTouches) {
     scene();
     struct Case {
