@@ -1,4 +1,2 @@
-// The player's shared hit points, kept across scene loads.
+// DamageManager: hit points, hit feedback and the death paths.
 #include "combat/DamageManager.h"
-
-int DamageManager::playerHP = 0;

@@ -15,8 +15,6 @@
 #include "progress/savedkeys.h"
 #include "progress/sceneloading.h"
 
-bool MainMenu::gameplayback = false;
-bool MainMenu::CheckExitPanel = false;
 
 namespace {
 
@@ -155,7 +153,7 @@ void MainMenu::No() {
 
 void MainMenu::ModeSelectionBtnAds() {
     bannerHook(false);
-    logEvent("Mode_Selected_" + std::to_string(::levelselection::modeNumTemp));
+    logEvent("Mode_Selected_" + std::to_string(statics::levelselection::modeNumTemp));
 }
 
 void MainMenu::Back() {

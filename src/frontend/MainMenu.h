@@ -10,16 +10,16 @@
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
+#include "progress/statics.h"
 
 namespace platform {
 class Registry;
 class Text;
 }  // namespace platform
 
-class MainMenu : public platform::Component {
+class MainMenu : public platform::Component, public statics::MainMenu {
 public:
-    static bool gameplayback;    // true: the menu opens on the level selection (after Next / Next1)
-    static bool CheckExitPanel;  // the quit confirmation is open (from Quit until No)
+    // gameplayback and CheckExitPanel: statics::MainMenu.
 
     platform::ObjectRef dummyAds_Loading;   // advert-loading panel; activating it asks for an interstitial
     platform::ObjectRef settingp;           // settings panel

@@ -12,7 +12,6 @@
 #include "platform/ui/tweens.h"
 #include "progress/savedkeys.h"
 
-int levelselection::modeNumTemp = 0;
 
 namespace {
 

@@ -10,14 +10,15 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
+#include "progress/statics.h"
 
 namespace platform {
 class Registry;
 }
 
-class levelselection : public platform::Component {
+class levelselection : public platform::Component, public statics::levelselection {
 public:
-    static int modeNumTemp;  // mode of the highest unlocked level (0: 1-10, 1: 11-20, 2: 21-30, 3: 31+)
+    // modeNumTemp: statics::levelselection.
 
     std::vector<platform::ObjectRef> levels;     // level buttons; [k-1] is level k (child 0 lock, child 2 marker)
     int selectedlevel = 0;                       // the chosen level, 1-based (state)

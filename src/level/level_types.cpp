@@ -4,7 +4,7 @@
 #include "level/levelmanager.h"
 #include "level/newpick.h"
 #include "level/neweffects.h"
-#include "level/weapons.h"
+#include "combat/weapons.h"
 #include "level/wheelmove.h"
 #include "level/wings.h"
 #include "platform/content/registry.h"

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/DamageManager.h"
-#include "frontend/levelselection.h"
 #include "level/ThirdPersonCharacter.h"
 #include "platform/animation/animator.h"
 #include "platform/content/content_library.h"
@@ -19,7 +18,7 @@
 #include "platform/services/app_services.h"
 #include "platform/services/log.h"
 #include "platform/ui/minimap.h"
-#include "playcontrol/mygamemanager.h"
+#include "progress/gameplay_events.h"
 #include "progress/savedkeys.h"
 
 using platform::ObjectRef;
@@ -142,11 +141,8 @@ void levelmanager::onStart() {
     if (const int* goal = entry(targetcoins, li, "targetcoins"); goal && coinstext)
         coinstext->setText(coinCounterText(0, *goal));
 
-    if (platform::AnalyticsLog* a = e.services().analytics) {
-        const std::string suffix = std::to_string(levelselection::modeNumTemp) + "_L_" + std::to_string(selectedlevel);
-        a->logEvent("GP_Statement_Start_M_" + suffix);
-        a->logEvent("GP_Show_M_" + suffix);
-    }
+    progress::logGameplayEvent("GP_Statement_Start_M_", selectedlevel);
+    progress::logGameplayEvent("GP_Show_M_", selectedlevel);
 
     selectedgun = inRangeOr(savedkeys::getInt(savedkeys::Gun), 0, kCharacterCount - 1, 0, "Gun");
     dressTiger();
@@ -200,13 +196,7 @@ void levelmanager::delaystartup() {
     }
 
     // The briefing sits on this object when the scene has one.
-    for (const auto& c : object().components()) {
-        if (c.get() == this) continue;
-        if (const platform::Operation* op = platform::findOperation(c->typeInfo(), "missionbottomread")) {
-            platform::callOperation(*op, *c, {});
-            break;
-        }
-    }
+    platform::callFirstAnswering(object(), "missionbottomread", {}, this);
 }
 
 // ---- form switching ----
@@ -295,17 +285,12 @@ void levelmanager::cointextz() {
 }
 
 void levelmanager::hideGameplayControls() {
-    if (const mygamemanager* gm = object().getComponent<mygamemanager>()) setActive(gm->gameplaycontrols, false);
+    // The play-state controller owns the HUD controls; without one there is nothing to hide.
+    platform::callFirstAnswering(object(), "hidecontrols", {}, this);
 }
 
 void levelmanager::callOnManager(const char* op) {
-    for (const auto& c : object().components()) {
-        if (c.get() == this) continue;
-        if (const platform::Operation* found = platform::findOperation(c->typeInfo(), op)) {
-            platform::callOperation(*found, *c, {});
-            return;
-        }
-    }
+    if (platform::callFirstAnswering(object(), op, {}, this)) return;
     platform::diag::warn(kTag, std::string("nothing on the manager object answers ") + op + "; step skipped");
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "level/weapons.h"
+#include "combat/weapons.h"
 #include "platform/services/log.h"
 
 void neweffects::onStart() {

@@ -10,7 +10,6 @@
 #include "playcontrol/gameplay_events.h"
 #include "progress/savedkeys.h"
 
-bool TimeController::starttimer = false;
 
 namespace {
 constexpr int kLevelCount = 40;

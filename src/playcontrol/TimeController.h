@@ -10,13 +10,13 @@
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
+#include "progress/statics.h"
 
-class TimeController : public platform::Component {
+class TimeController : public platform::Component, public statics::TimeController {
 public:
     platform::Ref<platform::Text> timeTM;    // the countdown display (rich text)
     std::vector<int> timeToCompleteLevels;   // limit in seconds per level, index = level - 1
     float timeToCompleteLevel = 0.0f;        // seconds left in this level
-    static bool starttimer;                  // the countdown runs only while true
     platform::ObjectRef timer;               // carries the last-minute warning sound's audio source
 
     // The display for `minutes` and `seconds`: "0M:SS" from a minute up, red "SS" below.

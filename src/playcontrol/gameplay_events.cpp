@@ -1,30 +1,21 @@
-// The gameplay analytics event names and their logging.
+// The gameplay analytics events of this play.
 #include "playcontrol/gameplay_events.h"
 
-#include "frontend/levelselection.h"
 #include "level/levelmanager.h"
-#include "platform/core/engine.h"
-#include "platform/services/analytics.h"
+#include "progress/gameplay_events.h"
 #include "progress/savedkeys.h"
 
 namespace playcontrol {
 
-std::string gameplayEventName(std::string_view prefix, int mode, int level) {
-    std::string name(prefix);
-    name += std::to_string(mode);
-    name += "_L_";
-    name += std::to_string(level);
-    return name;
-}
-
-std::string gameplayEventName(std::string_view prefix) {
+namespace {
+int playedLevel() {
     const levelmanager* lm = levelmanager::instance.get();
-    const int level = lm ? lm->selectedlevel : savedkeys::getInt(savedkeys::selectedlevel);
-    return gameplayEventName(prefix, levelselection::modeNumTemp, level);
+    return lm ? lm->selectedlevel : savedkeys::getInt(savedkeys::selectedlevel);
 }
+}  // namespace
 
-void logGameplayEvent(std::string_view prefix) {
-    if (platform::AnalyticsLog* a = platform::engine().services().analytics) a->logEvent(gameplayEventName(prefix));
-}
+std::string gameplayEventName(std::string_view prefix) { return progress::gameplayEventName(prefix, playedLevel()); }
+
+void logGameplayEvent(std::string_view prefix) { progress::logGameplayEvent(prefix, playedLevel()); }
 
 }  // namespace playcontrol

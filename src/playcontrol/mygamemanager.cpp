@@ -1,7 +1,7 @@
 // mygamemanager: panels, time scale, leaving the level, unlock and reward, adverts and events.
 #include "playcontrol/mygamemanager.h"
 
-#include "frontend/MainMenu.h"
+#include "progress/statics.h"
 #include "level/levelmanager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -126,14 +126,14 @@ void mygamemanager::Timeup() {
 
 void mygamemanager::Next() {
     playButtonSound();
-    MainMenu::gameplayback = true;
+    statics::MainMenu::gameplayback = true;
     // A plain load: the menu appears the moment it is loaded.
     platform::engine().loadSceneAsync("mainmenu");
 }
 
 void mygamemanager::Next1() {
     playButtonSound();
-    MainMenu::gameplayback = true;
+    statics::MainMenu::gameplayback = true;
     const int level = savedkeys::getInt(savedkeys::selectedlevel);
     if (level < kLevelCount) savedkeys::setInt(savedkeys::selectedlevel, level + 1);
     setActive(loading, true);
@@ -148,9 +148,11 @@ void mygamemanager::Restart() {
 
 void mygamemanager::Home() {
     playButtonSound();
-    MainMenu::gameplayback = false;
+    statics::MainMenu::gameplayback = false;
     startRoutine(LoadYourAsyncScene1(), "LoadYourAsyncScene1");
 }
+
+void mygamemanager::hidecontrols() { setActive(gameplaycontrols, false); }
 
 void mygamemanager::EventCallAnalytics(std::string panelName) {
     playcontrol::logGameplayEvent("GP_" + panelName + "_M_");

@@ -54,6 +54,8 @@ public:
     void Home();
     // Logs "GP_" + panelName + "_M_" with the mode and level.
     void EventCallAnalytics(std::string panelName);
+    // Hides the HUD controls (the level controller's door to them on a win).
+    void hidecontrols();
 
     // Scene start: the large banner top-left, time running, no countdown until the mission.
     void onStart() override;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "frontend/MainMenu.h"
+#include "progress/statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/services/ads.h"
@@ -16,7 +16,7 @@ void panelDelay::onEnable() {
     setFill(0.0f);
     // A panel with no fill time closes on its first frame; there is no time to show an advert.
     if (TimeDelay <= 0.0f) return;
-    startRoutine(MainMenu::CheckExitPanel ? "ShowSecondaryInterstitialWithDelay" : "ShowInterstitialWithDelay");
+    startRoutine(statics::MainMenu::CheckExitPanel ? "ShowSecondaryInterstitialWithDelay" : "ShowInterstitialWithDelay");
 }
 
 void panelDelay::onFrame() {

@@ -31,6 +31,7 @@ void registerPlaycontrolTypes(platform::Registry& r) {
         .op("Restart", &mygamemanager::Restart)
         .op("Home", &mygamemanager::Home)
         .op("EventCallAnalytics", &mygamemanager::EventCallAnalytics)
+        .op("hidecontrols", &mygamemanager::hidecontrols)
         .op("delays", &mygamemanager::delays)
         .op("LoadYourAsyncScene", &mygamemanager::LoadYourAsyncScene)
         .op("LoadYourAsyncScene1", &mygamemanager::LoadYourAsyncScene1);

@@ -62,6 +62,25 @@ void Component::startRoutine(std::string_view operation) {
     callOperation(*op, *this, {});
 }
 
+Component* firstAnswering(SceneObject& object, std::string_view name, const Component* except) {
+    for (const auto& c : object.components())
+        if (c.get() != except && findOperation(c->typeInfo(), name)) return c.get();
+    return nullptr;
+}
+
+bool callFirstAnswering(SceneObject& object, std::string_view name, const OpArg& arg, const Component* except) {
+    Component* c = firstAnswering(object, name, except);
+    if (!c) return false;
+    const Operation* op = findOperation(c->typeInfo(), name);
+    OpArg coerced;
+    if (!coerceArg(op->arg, arg, coerced)) {
+        diag::error("call", "operation '" + op->name + "' takes " + std::string(argKindName(op->arg)));
+        return false;
+    }
+    callOperation(*op, *c, coerced);
+    return true;
+}
+
 void Component::stopRoutine(std::string_view name) { scene().engine().routines().stop(*this, name); }
 void Component::stopAllRoutines() { scene().engine().routines().stopAll(*this); }
 

@@ -11,6 +11,7 @@
 namespace platform {
 
 class Component;
+class SceneObject;
 struct TypeInfo;
 
 // The one argument an operation may take.
@@ -40,5 +41,13 @@ bool coerceArg(ArgKind want, const OpArg& given, OpArg& out);
 
 // Calls op on target now: a routine operation is started on target under op's name.
 void callOperation(const Operation& op, Component& target, const OpArg& arg);
+
+// The first component of `object` (in component order, `except` left out) whose type has the
+// operation `name`; null when none has. How one behaviour reaches another it may not include.
+Component* firstAnswering(SceneObject& object, std::string_view name, const Component* except = nullptr);
+
+// Calls `name` on firstAnswering(object, name, except); false (nothing called) when none answers.
+bool callFirstAnswering(SceneObject& object, std::string_view name, const OpArg& arg = {},
+                        const Component* except = nullptr);
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level/neweffects.h"
-#include "level/weapons.h"
+#include "combat/weapons.h"
 #include "level/wheelmove.h"
 #include "level/wings.h"
 #include "level_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "playcontrol/gameplay_events.h"
+#include "progress/gameplay_events.h"
 #include "play_fixture.h"
 
 namespace {
@@ -287,9 +287,9 @@ TEST_F(PlayFixture, HeldActivationIsNeverOnTheFrameTheLoadBegins) {
 // ---- event names ----
 
 TEST(GameplayEventName, PrefixModeAndLevelInPlainDecimal) {
-    EXPECT_EQ(playcontrol::gameplayEventName("GP_Sucess_M_", 0, 1), "GP_Sucess_M_0_L_1");
-    EXPECT_EQ(playcontrol::gameplayEventName("GP_Fail_M_", 3, 40), "GP_Fail_M_3_L_40");
-    EXPECT_EQ(playcontrol::gameplayEventName("GP_TimeUp_M_", 12, 7), "GP_TimeUp_M_12_L_7");
+    EXPECT_EQ(progress::gameplayEventName("GP_Sucess_M_", 0, 1), "GP_Sucess_M_0_L_1");
+    EXPECT_EQ(progress::gameplayEventName("GP_Fail_M_", 3, 40), "GP_Fail_M_3_L_40");
+    EXPECT_EQ(progress::gameplayEventName("GP_TimeUp_M_", 12, 7), "GP_TimeUp_M_12_L_7");
 }
 
 TEST_F(PlayFixture, EventCallAnalyticsNamesThePanel) {

@@ -1,2 +1,2 @@
 // weapons: a plain holder; its lists are authored with the form.
-#include "level/weapons.h"
+#include "combat/weapons.h"
