@@ -7,7 +7,7 @@ IRONSHIFT_PACKAGES=(
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libimgui-dev fonts-dejavu-core libstb-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth python3
 )
 
 ironshift_missing_packages() {

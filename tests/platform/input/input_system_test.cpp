@@ -5,7 +5,7 @@
 
 #include "platform/input/input_script.h"
 #include "platform/input/input_system.h"
-#include "platform/input/touch_controls.h"
+#include "platform/ui/touch_controls.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_fixture.h"

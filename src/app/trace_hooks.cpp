@@ -1,5 +1,5 @@
 // Hooks that send the store's writes and the log lines into the trace.
-#include "platform/services/trace_hooks.h"
+#include "app/trace_hooks.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,9 @@
 
 #include "platform/services/log.h"
 
-namespace platform {
+namespace app {
+
+using namespace platform;
 namespace {
 
 // A float as the double with the same shortest spelling, so 0.3f is traced as 0.3 and not
@@ -64,4 +66,4 @@ void untraceLogs() {
     diag::setObserver(nullptr);
 }
 
-}  // namespace platform
+}  // namespace app

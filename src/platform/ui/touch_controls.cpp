@@ -1,5 +1,5 @@
 // Touch controls: pointer presses turned into axis values and button holds.
-#include "platform/input/touch_controls.h"
+#include "platform/ui/touch_controls.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // Image: pixel access and PNG output through stb_image_write.
-#include "platform/render/image.h"
+#include "platform/core/image.h"
 
 #include <algorithm>
 #include <system_error>

@@ -6,7 +6,11 @@
 #include "platform/services/trace.h"
 #include "platform/store/store.h"
 
-namespace platform {
+namespace app {
+
+using platform::KeyValueStore;
+using platform::StoreWrite;
+using platform::Trace;
 
 // Records every write to store as a "store_write" line: key, type ("int", "float",
 // "deleted") and value. Replaces the store's write observer; trace must outlive store's use.
@@ -22,4 +26,4 @@ void untraceLogs();
 // The fields of a "store_write" line for write.
 nlohmann::json storeWriteFields(const StoreWrite& write);
 
-}  // namespace platform
+}  // namespace app

@@ -1,5 +1,5 @@
 // WaypointDriver: pure-pursuit steering toward a point ahead on the path.
-#include "platform/physics/vehicle/waypoint_driver.h"
+#include "platform/paths/waypoint_driver.h"
 
 #include <algorithm>
 #include <cmath>

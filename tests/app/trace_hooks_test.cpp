@@ -1,5 +1,5 @@
 // Store writes and log lines arriving in the trace.
-#include "platform/services/trace_hooks.h"
+#include "app/trace_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 
 namespace platform {
 namespace {
+
+using namespace app;
 
 using nlohmann::json;
 using testing::TempDir;
