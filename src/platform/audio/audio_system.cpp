@@ -82,8 +82,7 @@ int AudioSystem::play(const VoiceRequest& request) {
     const int id = nextId_++;
     voices_.emplace(id, std::move(v));
     if (Engine::hasCurrent())
-        engine().trace("sound", [&](void* j) {
-            auto& o = *static_cast<nlohmann::json*>(j);
+        engine().trace("sound", [&](nlohmann::json& o) {
             o["clip"] = request.clip;
             o["source"] = request.sourcePath;
             o["mode"] = request.kind;  // "kind" is the trace line's own

@@ -42,20 +42,19 @@ void Engine::setTimeScale(double scale) {
     const double before = time_.timeScale();
     time_.setTimeScale(scale);
     if (time_.timeScale() != before)
-        trace("time_scale", [&](void* j) { (*static_cast<nlohmann::json*>(j))["scale"] = time_.timeScale(); });
+        trace("time_scale", [&](nlohmann::json& j) { j["scale"] = time_.timeScale(); });
 }
 
-void Engine::trace(std::string_view kind, const std::function<void(void*)>& fill) const {
+void Engine::trace(std::string_view kind, const std::function<void(nlohmann::json&)>& fill) const {
     Trace* t = services_.trace;
     if (!t || !t->isOpen()) return;
     nlohmann::json fields = nlohmann::json::object();
-    if (fill) fill(&fields);
+    if (fill) fill(fields);
     t->record(kind, std::move(fields));
 }
 
 void Engine::traceActivation(const SceneObject& object, bool active) {
-    trace("activation", [&](void* j) {
-        auto& f = *static_cast<nlohmann::json*>(j);
+    trace("activation", [&](nlohmann::json& f) {
         f["object"] = object.path();
         f["active"] = active;
     });
@@ -85,8 +84,7 @@ bool Engine::startWith(std::string_view sceneName, std::string* error) {
         if (error) *error = "no scene named \"" + std::string(sceneName) + "\" (not in the build list nor in " + (content_.root() / "scenes").string() + ")";
         return false;
     }
-    trace("scene_load", [&](void* j) {
-        auto& f = *static_cast<nlohmann::json*>(j);
+    trace("scene_load", [&](nlohmann::json& f) {
         f["scene"] = std::string(sceneName);
         f["async"] = false;
     });
@@ -113,8 +111,7 @@ bool Engine::activate(const std::string& sceneName, const ParsedScene& constPars
     currentParsed_->doc = std::move(parsed.doc);
     currentParsed_->checked = true;
     content_.build(*currentParsed_, *scene_);
-    trace("scene_activate", [&](void* j) {
-        auto& f = *static_cast<nlohmann::json*>(j);
+    trace("scene_activate", [&](nlohmann::json& f) {
         f["scene"] = sceneName;
         f["build_index"] = buildIndexOf(sceneName);
     });
@@ -150,8 +147,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
     const ContentLibrary* content = &content_;
     load->parsing_ = std::async(std::launch::async, [content, file] { return content->parseFile(file); });
     loads_.push_back(load);
-    trace("scene_load", [&](void* j) {
-        auto& f = *static_cast<nlohmann::json*>(j);
+    trace("scene_load", [&](nlohmann::json& f) {
         f["scene"] = std::string(name);
         f["async"] = true;
     });
@@ -205,8 +201,7 @@ void Engine::processSceneLoads() {
     loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](const auto& l) { return l->done_ || l->failed(); }), loads_.end());
     if (!sync.empty()) {
         std::string error;
-        trace("scene_load", [&](void* j) {
-            auto& f = *static_cast<nlohmann::json*>(j);
+        trace("scene_load", [&](nlohmann::json& f) {
             f["scene"] = sync;
             f["async"] = false;
         });

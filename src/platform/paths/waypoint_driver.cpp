@@ -33,8 +33,7 @@ void WaypointDriver::onPhysics() {
         in.brake = std::clamp((speed - wanted) / 20.0f, 0.0f, 0.6f);
     car->setInput(in);
     if (traceEvery > 0 && ++steps_ % traceEvery == 0) {
-        scene().engine().trace("physics", [&](void* j) {
-            auto& f = *static_cast<nlohmann::json*>(j);
+        scene().engine().trace("physics", [&](nlohmann::json& f) {
             f["event"] = "car";
             f["object"] = object().path();
             f["speed_kmh"] = speed;
@@ -46,8 +45,7 @@ void WaypointDriver::onPhysics() {
 }
 
 void WaypointDriver::onCollisionEnter(const Collision& c) {
-    scene().engine().trace("physics", [&](void* j) {
-        auto& f = *static_cast<nlohmann::json*>(j);
+    scene().engine().trace("physics", [&](nlohmann::json& f) {
         f["event"] = "collision";
         f["object"] = object().path();
         f["other"] = c.otherObject ? c.otherObject->path() : std::string();
