@@ -4,6 +4,7 @@
 #include "frontend/gunselection.h"
 #include "frontend/levelselection.h"
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/ads.h"
 #include "platform/services/analytics.h"
@@ -14,6 +15,41 @@
 #include "platform/ui/text.h"
 #include "progress/savedkeys.h"
 #include "progress/sceneloading.h"
+
+void MainMenu::registerType(platform::Registry& r) {
+    r.add<MainMenu>("MainMenu")
+        .field("dummyAds_Loading", &MainMenu::dummyAds_Loading)
+        .field("settingp", &MainMenu::settingp)
+        .field("quitp", &MainMenu::quitp)
+        .field("mainmenu", &MainMenu::mainmenu)
+        .field("gunselectionPanel", &MainMenu::gunselectionPanel)
+        .field("levelselection", &MainMenu::levelselection)
+        .field("selectionbar", &MainMenu::selectionbar)
+        .field("loadingpanel", &MainMenu::loadingpanel)
+        .field("buttonSound", &MainMenu::buttonSound)
+        .field("totalcash", &MainMenu::totalcash)
+        .field("cashtext", &MainMenu::cashtext)
+        .field("rateusUrl", &MainMenu::rateusUrl)
+        .field("moreappsUrl", &MainMenu::moreappsUrl)
+        .field("privacyUrl", &MainMenu::privacyUrl)
+        .op("Play", &MainMenu::Play)
+        .op("Next", &MainMenu::Next)
+        .op("startmission", &MainMenu::startmission)
+        .op("Settings", &MainMenu::Settings)
+        .op("SettingBack", &MainMenu::SettingBack)
+        .op("Quit", &MainMenu::Quit)
+        .op("Yes", &MainMenu::Yes)
+        .op("No", &MainMenu::No)
+        .op("ModeSelectionBtnAds", &MainMenu::ModeSelectionBtnAds)
+        .op("Back", &MainMenu::Back)
+        .op("upgrade", &MainMenu::upgrade)
+        .op("OnView", &MainMenu::OnView)
+        .op("Rateus", &MainMenu::Rateus)
+        .op("MoreApps", &MainMenu::MoreApps)
+        .op("Privacy", &MainMenu::Privacy)
+        .op("LoadYourAsyncScene", &MainMenu::LoadYourAsyncScene)
+        .op("gameplay", &MainMenu::gameplay);
+}
 
 
 namespace {

@@ -4,11 +4,23 @@
 #include <string>
 
 #include "platform/animation/animator.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "platform/services/network.h"
 #include "platform/services/url.h"
 #include "platform/ui/image.h"
+
+void crosspromoz::registerType(platform::Registry& r) {
+    r.add<crosspromoz>("crosspromoz")
+        .field("icons", &crosspromoz::icons)
+        .field("placeholder", &crosspromoz::placeholder)
+        .field("current", &crosspromoz::current)
+        .field("gameurls", &crosspromoz::gameurls)
+        .op("iconshow", &crosspromoz::iconshow)
+        .op("iconpres1", &crosspromoz::iconpres1)
+        .op("iconpres2", &crosspromoz::iconpres2);
+}
 
 namespace {
 

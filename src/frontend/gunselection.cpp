@@ -4,12 +4,39 @@
 #include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/render/material.h"
 #include "platform/services/analytics.h"
 #include "platform/services/log.h"
 #include "platform/ui/text.h"
 #include "progress/savedkeys.h"
+
+void gunselection::registerType(platform::Registry& r) {
+    r.add<gunselection>("gunselection")
+        .field("Guns", &gunselection::Guns)
+        .field("cost", &gunselection::cost)
+        .field("guncost", &gunselection::guncost)
+        .field("buybutton", &gunselection::buybutton)
+        .field("nocash", &gunselection::nocash)
+        .field("buttonSound", &gunselection::buttonSound)
+        .field("DroidMaterial", &gunselection::DroidMaterial)
+        .field("RobotMaterial", &gunselection::RobotMaterial)
+        .field("CarMaterial", &gunselection::CarMaterial)
+        .field("DroidTexture1", &gunselection::DroidTexture1)
+        .field("DroidTexture2", &gunselection::DroidTexture2)
+        .field("DroidTexture3", &gunselection::DroidTexture3)
+        .field("RobotTexture1", &gunselection::RobotTexture1)
+        .field("RobotTexture2", &gunselection::RobotTexture2)
+        .field("RobotTexture3", &gunselection::RobotTexture3)
+        .field("CarTexture1", &gunselection::CarTexture1)
+        .field("CarTexture2", &gunselection::CarTexture2)
+        .field("CarTexture3", &gunselection::CarTexture3)
+        .op("gunselected", &gunselection::gunselected)
+        .op("left", &gunselection::left)
+        .op("right", &gunselection::right)
+        .op("buygun", &gunselection::buygun);
+}
 
 platform::Ref<gunselection> gunselection::instance;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/services/analytics.h"
@@ -11,6 +12,21 @@
 #include "platform/ui/button.h"
 #include "platform/ui/tweens.h"
 #include "progress/savedkeys.h"
+
+void levelselection::registerType(platform::Registry& r) {
+    r.add<levelselection>("levelselection")
+        .field("levels", &levelselection::levels)
+        .field("selectedlevel", &levelselection::selectedlevel)
+        .field("buttonSound", &levelselection::buttonSound)
+        .field("lvlselection", &levelselection::lvlselection)
+        .field("seasonselection", &levelselection::seasonselection)
+        .field("modes", &levelselection::modes)
+        .field("modelocks", &levelselection::modelocks)
+        .op("selected_level", &levelselection::selected_level)
+        .op("modeselected", &levelselection::modeselected)
+        .op("afterseason", &levelselection::afterseason)
+        .op("ModeChecker", &levelselection::ModeChecker);
+}
 
 
 namespace {

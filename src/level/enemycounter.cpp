@@ -3,7 +3,18 @@
 
 #include <string>
 
+#include "platform/content/registry.h"
 #include "platform/services/log.h"
+
+void enemycounter::registerType(platform::Registry& r) {
+    r.add<enemycounter>("enemycounter")
+        .field("counter", &enemycounter::counter)
+        .field("extracounter", &enemycounter::extracounter)
+        .field("enemies", &enemycounter::enemies)
+        .field("extras", &enemycounter::extras)
+        .op("deadcounter", &enemycounter::deadcounter)
+        .op("deadcounterextra", &enemycounter::deadcounterextra);
+}
 
 platform::Ref<enemycounter> enemycounter::instance;
 

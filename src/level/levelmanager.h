@@ -116,6 +116,9 @@ public:
     void onCreate() override;
     void onStart() override;
 
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
+
 private:
     Outcome outcome_ = Outcome::None;
     bool outcomePanelOpened_ = false;
@@ -137,6 +140,3 @@ private:
     // Calls the operation `op` of the first other component on this object that has one.
     void callOnManager(const char* op);
 };
-
-// Registers the level behaviours with the registry.
-void registerLevelTypes(platform::Registry& registry);

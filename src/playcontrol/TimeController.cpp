@@ -5,10 +5,19 @@
 
 #include "level/levelmanager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "playcontrol/gameplay_events.h"
 #include "progress/savedkeys.h"
+
+void TimeController::registerType(platform::Registry& r) {
+    r.add<TimeController>("TimeController")
+        .field("timeTM", &TimeController::timeTM)
+        .field("timeToCompleteLevels", &TimeController::timeToCompleteLevels)
+        .field("timeToCompleteLevel", &TimeController::timeToCompleteLevel)
+        .field("timer", &TimeController::timer);
+}
 
 
 namespace {

@@ -1,8 +1,19 @@
 // missions: the typewriter of the mission briefing.
 #include "playcontrol/missions.h"
 
+#include "platform/content/registry.h"
 #include "platform/services/log.h"
 #include "progress/savedkeys.h"
+
+void missions::registerType(platform::Registry& r) {
+    r.add<missions>("missions")
+        .field("typingSound", &missions::typingSound)
+        .field("n", &missions::n)
+        .field("missionbottom", &missions::missionbottom)
+        .field("bottomstatements", &missions::bottomstatements)
+        .op("missionbottomread", &missions::missionbottomread)
+        .op("skipstartstatement", &missions::skipstartstatement);
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "progress/statics.h"
 #include "level/levelmanager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/ads.h"
 #include "platform/services/log.h"
@@ -12,6 +13,35 @@
 #include "playcontrol/gameplay_events.h"
 #include "progress/savedkeys.h"
 #include "progress/sceneloading.h"
+
+void mygamemanager::registerType(platform::Registry& r) {
+    r.add<mygamemanager>("mygamemanager")
+        .field("dummyAds_Loading", &mygamemanager::dummyAds_Loading)
+        .field("successpanel", &mygamemanager::successpanel)
+        .field("failpanel", &mygamemanager::failpanel)
+        .field("pausedpanel", &mygamemanager::pausedpanel)
+        .field("missionpanel", &mygamemanager::missionpanel)
+        .field("gameplaycontrols", &mygamemanager::gameplaycontrols)
+        .field("timeuppanel", &mygamemanager::timeuppanel)
+        .field("loading", &mygamemanager::loading)
+        .field("buttonSound", &mygamemanager::buttonSound)
+        .op("Success", &mygamemanager::Success)
+        .op("Failed", &mygamemanager::Failed)
+        .op("Paused", &mygamemanager::Paused)
+        .op("Resume", &mygamemanager::Resume)
+        .op("Mission", &mygamemanager::Mission)
+        .op("Startmission", &mygamemanager::Startmission)
+        .op("Timeup", &mygamemanager::Timeup)
+        .op("Next", &mygamemanager::Next)
+        .op("Next1", &mygamemanager::Next1)
+        .op("Restart", &mygamemanager::Restart)
+        .op("Home", &mygamemanager::Home)
+        .op("EventCallAnalytics", &mygamemanager::EventCallAnalytics)
+        .op("hidecontrols", &mygamemanager::hidecontrols)
+        .op("delays", &mygamemanager::delays)
+        .op("LoadYourAsyncScene", &mygamemanager::LoadYourAsyncScene)
+        .op("LoadYourAsyncScene1", &mygamemanager::LoadYourAsyncScene1);
+}
 
 namespace {
 

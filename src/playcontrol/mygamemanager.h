@@ -60,9 +60,10 @@ public:
     // Scene start: the large banner top-left, time running, no countdown until the mission.
     void onStart() override;
 
-private:
-    friend void registerPlaycontrolTypes(platform::Registry&);
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
+private:
     // Freezes the game (scheduled 4 s after a panel).
     void delays();
     // Held-activation loads of "gameplay" and "mainmenu".

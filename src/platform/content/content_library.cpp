@@ -51,7 +51,7 @@ public:
         return ids_.count(std::string(id)) ? "" : "no object with id \"" + std::string(id) + "\" in this file";
     }
     std::string checkComponent(std::string_view id, const std::function<bool(const Component&)>& isType,
-                               std::string_view typeLabel) const override {
+                               std::type_index wanted) const override {
         auto it = ids_.find(std::string(id));
         if (it == ids_.end()) return "no object with id \"" + std::string(id) + "\" in this file";
         const json& comps = arrayOr(*it->second.node, "components");
@@ -61,7 +61,8 @@ public:
                                     : nullptr;
             if (t && t->isA && t->isA(isType)) return {};
         }
-        return "object \"" + std::string(id) + "\" has no component of the referenced kind (" + std::string(typeLabel) + ")";
+        return "object \"" + std::string(id) + "\" has no component of the referenced kind (" +
+               Registry::instance().nameOf(wanted) + ")";
     }
     std::string checkTemplate(std::string_view name) const override {
         std::string error;
