@@ -6,8 +6,9 @@ sequencer) and the manager that wires them together with the level timer and
 the mission briefing.
 
 Run from anywhere:  python3 tools/content/gen_gameplay.py [--check]
---check compares with the committed file instead of writing it (exit 1 when
-it differs). The output depends only on this code (fixed seeds).
+--check compares with the committed file instead of writing it (exit 1,
+naming it when it differs). The output depends only on this code (fixed
+seeds).
 """
 
 import argparse
@@ -23,7 +24,7 @@ import gameplay_hud as hud  # noqa: E402
 import gameplay_hazards as hazards  # noqa: E402
 import gameplay_levels as levels  # noqa: E402
 import gameplay_panels as panels  # noqa: E402
-from scene_kit import obj, mesh, box_collider, ref, dump, count, has_type  # noqa: E402
+from scene_kit import obj, mesh, box_collider, ref, publish, count, has_type  # noqa: E402
 
 LEVELS = 40
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -288,17 +289,10 @@ def main():
     doc = build()
     if args.without:
         doc = without(doc, set(args.without.split(",")))
-    text = dump(doc)
-    if args.check:
-        with open(args.out, encoding="utf-8") as f:
-            same = f.read() == text
-        print("up to date" if same else "differs: run tools/content/gen_gameplay.py")
-        return 0 if same else 1
-    with open(args.out, "w", encoding="utf-8") as f:
-        f.write(text)
-    print("wrote", os.path.relpath(args.out, ROOT))
-    print(summary(doc))
-    return 0
+    status = publish([(args.out, doc)], ROOT, "python3 tools/content/gen_gameplay.py", check=args.check)
+    if not args.check:
+        print(summary(doc))
+    return status
 
 
 if __name__ == "__main__":

@@ -1,10 +1,13 @@
-"""Small helpers for writing scene JSON: objects, components, rounding.
+"""Small helpers for writing scene JSON: objects, components, rounding, and the
+one writer every generated content file goes through (dump, publish).
 
 Everything here is deterministic: no clocks, no hash ordering, floats rounded
 so the committed output only changes when the authoring changes.
 """
 
 import json
+import os
+import sys
 
 
 def r(v, nd=3):
@@ -83,3 +86,29 @@ def has_type(node, type_name):
 def dump(doc):
     """The scene text: one object per line at depth, readable in diffs."""
     return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+
+
+def publish(outputs, root, command, check=False):
+    """Writes every (path, document) in outputs with dump(), or with check=True only tells
+    which committed file no longer matches its generator (one line each, on stderr).
+    command is how to regenerate them, for that message. Returns the exit status."""
+    stale = 0
+    for path, doc in outputs:
+        text = dump(doc)
+        shown = os.path.relpath(path, root)
+        if not check:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            print("wrote", shown)
+            continue
+        try:
+            with open(path, encoding="utf-8") as f:
+                problem = None if f.read() == text else "is stale"
+        except FileNotFoundError:
+            problem = "is missing"
+        if problem:
+            stale += 1
+            print("%s %s: regenerate it with %s" % (shown, problem, command), file=sys.stderr)
+    if check and not stale:
+        print("%s: %d generated file%s up to date" % (command, len(outputs), "" if len(outputs) == 1 else "s"))
+    return 1 if stale else 0
