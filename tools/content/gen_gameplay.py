@@ -3,11 +3,12 @@
 zones, the player's four forms, their controls and cameras, the HUD and the
 play-state panels, the 40 level templates (pickups, checkpoints, enemy
 sequencer) and the manager that wires them together with the level timer and
-the mission briefing.
+the mission briefing. Also writes the tiger's animators and avatars
+(content/animators/dino0.json .. dino2_avatar.json), which the manager names.
 
 Run from anywhere:  python3 tools/content/gen_gameplay.py [--check]
---check compares with the committed file instead of writing it (exit 1,
-naming it when it differs). The output depends only on this code (fixed
+--check compares with the committed files instead of writing them (exit 1,
+naming each file that differs). The output depends only on this code (fixed
 seeds).
 """
 
@@ -18,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import gameplay_animators as animators  # noqa: E402
 import gameplay_city as city  # noqa: E402
 import gameplay_forms as forms  # noqa: E402
 import gameplay_hud as hud  # noqa: E402
@@ -29,6 +31,7 @@ from scene_kit import obj, mesh, box_collider, ref, publish, count, has_type  # 
 LEVELS = 40
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "content", "scenes", "gameplay.json")
+ANIMATORS = os.path.join(ROOT, "content", "animators")
 
 LEVEL_MATERIALS = [
     {"name": "cone", "texture": "stripes", "color": [1.0, 0.55, 0.2], "tiling": [1, 2]},
@@ -289,7 +292,8 @@ def main():
     doc = build()
     if args.without:
         doc = without(doc, set(args.without.split(",")))
-    status = publish([(args.out, doc)], ROOT, "python3 tools/content/gen_gameplay.py", check=args.check)
+    outputs = [(args.out, doc)] + [(os.path.join(ANIMATORS, name), a) for name, a in animators.files()]
+    status = publish(outputs, ROOT, "python3 tools/content/gen_gameplay.py", check=args.check)
     if not args.check:
         print(summary(doc))
     return status
