@@ -15,6 +15,8 @@
 #include "platform/ui/text.h"
 #include "progress/savedkeys.h"
 #include "progress/sceneloading.h"
+#include "progress/analytics_events.h"
+#include "progress/buttonclick.h"
 
 void MainMenu::registerType(platform::Registry& r) {
     r.add<MainMenu>("MainMenu")
@@ -54,14 +56,6 @@ void MainMenu::registerType(platform::Registry& r) {
 
 namespace {
 
-void setActive(const platform::ObjectRef& o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void logEvent(const std::string& name) {
-    if (platform::AnalyticsLog* log = platform::engine().services().analytics) log->logEvent(name);
-}
-
 platform::AdService* adService() { return platform::engine().services().ads; }
 
 bool networkReachable() {
@@ -80,7 +74,7 @@ void hideBanners(platform::AdService& ads) {
 void MainMenu::onStart() {
     if (adService()) {
         bannerHook(false);
-        logEvent("MM_Show");
+        progress::logEvent("MM_Show");
     }
     // A level may have left the game frozen.
     platform::engine().setTimeScale(1.0);
@@ -106,9 +100,7 @@ void MainMenu::bannerHook(bool large) {
         ads->showSmallBanner(platform::BannerPosition::Top);
 }
 
-void MainMenu::click() {
-    if (platform::AudioSource* src = object().getComponent<platform::AudioSource>()) src->playOneShot(buttonSound);
-}
+void MainMenu::click() { progress::playClick(*this, buttonSound); }
 
 void MainMenu::openLink(const std::string& url) {
     if (!networkReachable()) return;
@@ -119,7 +111,7 @@ void MainMenu::openLink(const std::string& url) {
 void MainMenu::Play() {
     if (adService()) {
         bannerHook(false);
-        logEvent("MM_Play");
+        progress::logEvent("MM_Play");
     }
     click();
     setActive(mainmenu, false);
@@ -128,7 +120,7 @@ void MainMenu::Play() {
 
 void MainMenu::Next() {
     if (gunselection* shop = gunselection::instance.get())
-        logEvent("Player_Selection_" + std::to_string(shop->i));
+        progress::logEvent("Player_Selection_" + std::to_string(shop->i));
     else
         platform::diag::warn("menu", "no character shop: \"Player_Selection_\" not logged");
     click();
@@ -155,7 +147,7 @@ void MainMenu::Settings() {
 
 void MainMenu::SettingBack() {
     bannerHook(false);
-    logEvent("MM_Setting");
+    progress::logEvent("MM_Setting");
 }
 
 void MainMenu::Quit() {
@@ -166,14 +158,14 @@ void MainMenu::Quit() {
         ads->showLargeBanner(platform::BannerPosition::TopLeft);
         if (networkReachable()) setActive(dummyAds_Loading, true);
     }
-    logEvent("MM_Exit");
+    progress::logEvent("MM_Exit");
     click();
     setActive(quitp, true);
     setActive(mainmenu, false);
 }
 
 void MainMenu::Yes() {
-    logEvent("MM_Exit_Yes");
+    progress::logEvent("MM_Exit_Yes");
     click();
     if (platform::AppControl* app = platform::engine().services().app) app->requestQuit();
 }
@@ -181,7 +173,7 @@ void MainMenu::Yes() {
 void MainMenu::No() {
     CheckExitPanel = false;
     bannerHook(false);
-    logEvent("MM_Exit_No");
+    progress::logEvent("MM_Exit_No");
     click();
     setActive(mainmenu, true);
     setActive(quitp, false);
@@ -189,7 +181,7 @@ void MainMenu::No() {
 
 void MainMenu::ModeSelectionBtnAds() {
     bannerHook(false);
-    logEvent("Mode_Selected_" + std::to_string(statics::levelselection::modeNumTemp));
+    progress::logEvent("Mode_Selected_" + std::to_string(statics::levelselection::modeNumTemp));
 }
 
 void MainMenu::Back() {
@@ -207,13 +199,13 @@ void MainMenu::OnView() { click(); }
 void MainMenu::Rateus() {
     click();
     openLink(rateusUrl);
-    logEvent("MM_Rate");
+    progress::logEvent("MM_Rate");
 }
 
 void MainMenu::MoreApps() {
     click();
     openLink(moreappsUrl);
-    logEvent("MM_More");
+    progress::logEvent("MM_More");
 }
 
 void MainMenu::Privacy() {

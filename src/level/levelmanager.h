@@ -12,6 +12,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
+#include "progress/savedkeys.h"
 
 namespace platform {
 class Registry;
@@ -24,7 +25,7 @@ public:
     static constexpr int kTiger = 1;
     static constexpr int kCar = 2;
     static constexpr int kFlyingCar = 3;
-    static constexpr int kLevelCount = 40;
+    static constexpr int kLevelCount = savedkeys::kLevelCount;
     static constexpr int kCharacterCount = 3;
 
     static platform::Ref<levelmanager> instance;  // the live controller; empty once it is gone

@@ -21,10 +21,6 @@ void newpick::registerType(platform::Registry& r) {
 
 namespace {
 
-void setActive(const platform::ObjectRef& o, bool on) {
-    if (o) o->setActive(on);
-}
-
 }  // namespace
 
 int newpick::healthBarReading(const platform::Slider& bar) {

@@ -13,6 +13,7 @@
 #include "playcontrol/gameplay_events.h"
 #include "progress/savedkeys.h"
 #include "progress/sceneloading.h"
+#include "progress/buttonclick.h"
 
 void mygamemanager::registerType(platform::Registry& r) {
     r.add<mygamemanager>("mygamemanager")
@@ -44,10 +45,6 @@ void mygamemanager::registerType(platform::Registry& r) {
 }
 
 namespace {
-
-void setActive(const platform::ObjectRef& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 // The panel of `o` may open: the first ending decided the level for it. Without a level
 // controller there is no latch to ask, and the panel opens.
@@ -87,9 +84,7 @@ void mygamemanager::advertHook() {
     ads->showLargeBanner(platform::BannerPosition::TopLeft);
 }
 
-void mygamemanager::playButtonSound() {
-    if (platform::AudioSource* src = object().getComponent<platform::AudioSource>()) src->playOneShot(buttonSound);
-}
+void mygamemanager::playButtonSound() { progress::playClick(*this, buttonSound); }
 
 void mygamemanager::unlockNextLevel() {
     const int unlocked = savedkeys::getInt(savedkeys::unlockedlevels);

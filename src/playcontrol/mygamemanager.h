@@ -9,6 +9,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
+#include "progress/savedkeys.h"
 
 namespace platform {
 class Registry;
@@ -16,7 +17,7 @@ class Registry;
 
 class mygamemanager : public platform::Component {
 public:
-    static constexpr int kLevelCount = 40;
+    static constexpr int kLevelCount = savedkeys::kLevelCount;
     static constexpr int kSuccessReward = 1000;  // flat "Cash" bonus of every win
     static constexpr double kFreezeDelay = 4.0;  // game seconds the level runs on behind a panel
 

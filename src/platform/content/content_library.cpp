@@ -8,6 +8,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/content/content_name.h"
 
 namespace platform {
 
@@ -288,7 +289,7 @@ const Template* ContentLibrary::findTemplate(std::string_view name, const Parsed
             if (error) *error = "template \"" + n + "\" contains itself";
             return nullptr;
         }
-    const bool safeName = !n.empty() && n.find("..") == std::string::npos && n.front() != '/';
+    const bool safeName = isSafeContentName(n);
     const std::string rel = "templates/" + n + ".json";
     std::shared_ptr<ParsedScene> parsed = safeName ? parseFile(rel) : nullptr;
     std::string message;

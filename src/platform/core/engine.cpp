@@ -10,6 +10,7 @@
 #include "platform/services/app_services.h"
 #include "platform/services/log.h"
 #include "platform/services/trace.h"
+#include "platform/content/content_name.h"
 
 namespace platform {
 
@@ -73,7 +74,7 @@ std::string Engine::sceneFileFor(std::string_view name) const {
     if (index >= 0) return buildList_[static_cast<std::size_t>(index)].file;
     const std::string n(name);
     // Development scenes: any file in content/scenes/ by name, never a path outside it.
-    if (n.empty() || n.find('/') != std::string::npos || n.find('\\') != std::string::npos || n.find("..") != std::string::npos) return {};
+    if (!isSafeContentName(n)) return {};
     const std::string rel = "scenes/" + n + ".json";
     return std::filesystem::exists(content_.root() / rel) ? rel : std::string();
 }

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "progress/gameplay_events.h"
+#include "progress/analytics_events.h"
 #include "play_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The gameplay analytics event names and their logging.
-#include "progress/gameplay_events.h"
+#include "progress/analytics_events.h"
 
 #include "platform/core/engine.h"
 #include "platform/services/analytics.h"
@@ -19,8 +19,10 @@ std::string gameplayEventName(std::string_view prefix, int level) {
     return gameplayEventName(prefix, statics::levelselection::modeNumTemp, level);
 }
 
-void logGameplayEvent(std::string_view prefix, int level) {
-    if (platform::AnalyticsLog* a = platform::engine().services().analytics) a->logEvent(gameplayEventName(prefix, level));
+void logEvent(std::string_view name) {
+    if (platform::AnalyticsLog* a = platform::engine().services().analytics) a->logEvent(name);
 }
+
+void logGameplayEvent(std::string_view prefix, int level) { logEvent(gameplayEventName(prefix, level)); }
 
 }  // namespace progress
