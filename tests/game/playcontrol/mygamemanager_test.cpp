@@ -6,6 +6,7 @@
 
 #include "progress/analytics_events.h"
 #include "play_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ std::vector<std::string> adCallsSince(const platform::RecordingAdService& ads, s
 // ---- winning ----
 
 struct UnlockCase {
+    const char* label;
     int selected;
     int unlocked;
     int unlockedAfter;
@@ -55,9 +57,14 @@ TEST_P(SuccessUnlock, RaisesOnlyTheHighestUnlockedLevelAndPaysAThousand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Playcontrol, SuccessUnlock,
-                         ::testing::Values(UnlockCase{5, 5, 6}, UnlockCase{3, 5, 5}, UnlockCase{40, 40, 40}));
+                         ::testing::Values(UnlockCase{"the highest unlocked level opens the next", 5, 5, 6},
+                                           UnlockCase{"an earlier level opens nothing", 3, 5, 5},
+                                           UnlockCase{"the last level opens nothing", 40, 40, 40}),
+                         testsupport::NameFromLabel());
 
-TEST_F(PlayFixture, OnlyTheEndingThatDecidedTheLevelOpensItsPanel) {
+class OutcomePanels : public PlayFixture {};
+
+TEST_F(OutcomePanels, OnlyTheEndingThatDecidedTheLevelOpensItsPanel) {
     store.setInt(savedkeys::Cash, 0);
     start(5, 5);
     ASSERT_TRUE(lm().decideOutcome(Outcome::Won));
@@ -71,7 +78,7 @@ TEST_F(PlayFixture, OnlyTheEndingThatDecidedTheLevelOpensItsPanel) {
     EXPECT_FALSE(active("FailPanel"));
 }
 
-TEST_F(PlayFixture, AnUndecidedLevelOpensNoOutcomePanel) {
+TEST_F(OutcomePanels, AnUndecidedLevelOpensNoOutcomePanel) {
     store.setInt(savedkeys::Cash, 0);
     start(5, 5);
     press("Success");
@@ -80,7 +87,7 @@ TEST_F(PlayFixture, AnUndecidedLevelOpensNoOutcomePanel) {
     EXPECT_EQ(store.getInt(savedkeys::unlockedlevels), 5);
 }
 
-TEST_F(PlayFixture, FailedShowsItsPanelWithTheAdvertAndEvent) {
+TEST_F(OutcomePanels, FailedShowsItsPanelWithTheAdvertAndEvent) {
     start(7, 9);
     ASSERT_TRUE(lm().decideOutcome(Outcome::Lost));
     const std::size_t adsBefore = ads.calls().size();
@@ -106,9 +113,12 @@ TEST_P(FreezeBehindPanel, TheGameRunsFourSecondsBehindThePanelThenFreezes) {
     EXPECT_EQ(timeScale(), 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Playcontrol, FreezeBehindPanel, ::testing::Values(Outcome::Won, Outcome::Lost));
+INSTANTIATE_TEST_SUITE_P(Playcontrol, FreezeBehindPanel, ::testing::Values(Outcome::Won, Outcome::Lost),
+                         [](const auto& info) { return info.param == Outcome::Won ? "Won" : "Lost"; });
 
-TEST_F(PlayFixture, PauseAndResumeLeaveTimeRunning) {
+class PlayTimeScale : public PlayFixture {};
+
+TEST_F(PlayTimeScale, PauseAndResumeLeaveTimeRunning) {
     start(4, 4);
     const std::size_t adsBefore = ads.calls().size();
     const int clicks = soundsOf("click");
@@ -125,7 +135,7 @@ TEST_F(PlayFixture, PauseAndResumeLeaveTimeRunning) {
     EXPECT_EQ(soundsOf("click"), clicks + 2);
 }
 
-TEST_F(PlayFixture, APauseAfterSuccessHoldsTheFreeze) {
+TEST_F(PlayTimeScale, APauseAfterSuccessHoldsTheFreeze) {
     start();
     ASSERT_TRUE(lm().decideOutcome(Outcome::Won));
     press("Success");
@@ -140,7 +150,7 @@ TEST_F(PlayFixture, APauseAfterSuccessHoldsTheFreeze) {
     EXPECT_TRUE(active("SuccessPanel"));
 }
 
-TEST_F(PlayFixture, MissionAndTimeupFreezeBehindTheirPanels) {
+TEST_F(PlayTimeScale, MissionAndTimeupFreezeBehindTheirPanels) {
     start();
     press("Mission");
     EXPECT_EQ(timeScale(), 0.0);
@@ -153,7 +163,7 @@ TEST_F(PlayFixture, MissionAndTimeupFreezeBehindTheirPanels) {
     EXPECT_FALSE(active("FailPanel"));
 }
 
-TEST_F(PlayFixture, SceneStartShowsTheLargeBannerAndLetsTimeRun) {
+TEST_F(PlayTimeScale, SceneStartShowsTheLargeBannerAndLetsTimeRun) {
     engine->setTimeScale(0.0);
     TimeController::starttimer = true;  // left on by the previous level
     start();
@@ -165,7 +175,7 @@ TEST_F(PlayFixture, SceneStartShowsTheLargeBannerAndLetsTimeRun) {
     EXPECT_FLOAT_EQ(tc().timeToCompleteLevel, limit) << "no countdown before this level's mission starts";
 }
 
-TEST_F(PlayFixture, StartmissionBringsTheLevelAliveAndStartsTheCountdown) {
+TEST_F(PlayTimeScale, StartmissionBringsTheLevelAliveAndStartsTheCountdown) {
     start();
     press("Mission");
     ASSERT_TRUE(lm().currentlevelz);
@@ -182,7 +192,9 @@ TEST_F(PlayFixture, StartmissionBringsTheLevelAliveAndStartsTheCountdown) {
 
 // ---- adverts without network or without a service ----
 
-TEST_F(PlayFixture, NoNetworkPauseAsksForTheBannerButOpensNoAdvertPanel) {
+class PlayAdverts : public PlayFixture {};
+
+TEST_F(PlayAdverts, NoNetworkPauseAsksForTheBannerButOpensNoAdvertPanel) {
     network.set(platform::Reachability::None);
     start();
     const std::size_t adsBefore = ads.calls().size();
@@ -192,14 +204,14 @@ TEST_F(PlayFixture, NoNetworkPauseAsksForTheBannerButOpensNoAdvertPanel) {
     EXPECT_EQ(adCallsSince(ads, adsBefore), kAdvertHook);
 }
 
-TEST_F(PlayFixture, CarrierNetworkOpensTheAdvertPanel) {
+TEST_F(PlayAdverts, CarrierNetworkOpensTheAdvertPanel) {
     network.set(platform::Reachability::Carrier);
     start();
     press("Paused");
     EXPECT_TRUE(active("AdsLoading"));
 }
 
-TEST_F(PlayFixture, WithoutAnAdServiceThePanelsAndEventsStillWork) {
+TEST_F(PlayAdverts, WithoutAnAdServiceThePanelsAndEventsStillWork) {
     makeEngineWithoutAds();
     start(3, 3);
     press("Paused");
@@ -218,6 +230,7 @@ TEST_F(PlayFixture, WithoutAnAdServiceThePanelsAndEventsStillWork) {
 // ---- leaving the level ----
 
 struct NextCase {
+    const char* label;
     int selected;
     int unlocked;
     int selectedAfter;
@@ -238,7 +251,11 @@ TEST_P(NextLevel, RaisesTheSavedLevelByOneUpToForty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Playcontrol, NextLevel,
-                         ::testing::Values(NextCase{40, 40, 40}, NextCase{7, 3, 8}, NextCase{7, 40, 8}, NextCase{39, 39, 40}));
+                         ::testing::Values(NextCase{"the last level stays the last", 40, 40, 40},
+                                           NextCase{"past the unlocked levels", 7, 3, 8},
+                                           NextCase{"a middle level", 7, 40, 8},
+                                           NextCase{"the second to last reaches the last", 39, 39, 40}),
+                         testsupport::NameFromLabel());
 
 struct LeaveCase {
     const char* op;
@@ -269,10 +286,13 @@ TEST_P(LeaveFrozen, LoadsCompleteOnAFrozenGame) {
 INSTANTIATE_TEST_SUITE_P(Playcontrol, LeaveFrozen,
                          ::testing::Values(LeaveCase{"Restart", "gameplay", true, std::nullopt},
                                            LeaveCase{"Home", "mainmenu", false, false},
-                                           LeaveCase{"Next", "mainmenu", false, true}));
+                                           LeaveCase{"Next", "mainmenu", false, true}),
+                         [](const auto& info) { return testsupport::caseName(info.param.op); });
+
+class LeavingTheLevel : public PlayFixture {};
 
 // The held loads allow activation at the soonest on the frame after the load began.
-TEST_F(PlayFixture, HeldActivationIsNeverOnTheFrameTheLoadBegins) {
+TEST_F(LeavingTheLevel, HeldActivationIsNeverOnTheFrameTheLoadBegins) {
     for (const char* op : {"Restart", "Home"}) {
         SCOPED_TRACE(op);
         start();
@@ -286,20 +306,22 @@ TEST_F(PlayFixture, HeldActivationIsNeverOnTheFrameTheLoadBegins) {
 
 // ---- event names ----
 
+class GameplayEvents : public PlayFixture {};
+
 TEST(GameplayEventName, PrefixModeAndLevelInPlainDecimal) {
     EXPECT_EQ(progress::gameplayEventName("GP_Sucess_M_", 0, 1), "GP_Sucess_M_0_L_1");
     EXPECT_EQ(progress::gameplayEventName("GP_Fail_M_", 3, 40), "GP_Fail_M_3_L_40");
     EXPECT_EQ(progress::gameplayEventName("GP_TimeUp_M_", 12, 7), "GP_TimeUp_M_12_L_7");
 }
 
-TEST_F(PlayFixture, EventCallAnalyticsNamesThePanel) {
+TEST_F(GameplayEvents, EventCallAnalyticsNamesThePanel) {
     start(12, 12);
     levelselection::modeNumTemp = 0;
     press("EventCallAnalytics", std::string("Settings"));
     EXPECT_EQ(analytics.events().back(), "GP_Settings_M_0_L_12");
 }
 
-TEST_F(PlayFixture, TheLevelNumberIsTheControllersNotTheStoresLater) {
+TEST_F(GameplayEvents, TheLevelNumberIsTheControllersNotTheStoresLater) {
     start(6, 6);
     store.setInt(savedkeys::selectedlevel, 9);  // as Next1 would before the load
     press("Paused");
