@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/content/content_name.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -29,6 +30,6 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"NulByte", std::string("a\0b", 3), false},
                       NameCase{"LongestAllowed", std::string(128, 'a'), true},
                       NameCase{"TooLong", std::string(129, 'a'), false}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
+    testsupport::NameFromLabel{});
 
 }  // namespace
