@@ -1,5 +1,6 @@
-# Shared by scripts/play and scripts/test: makes sure the Debian packages the
-# build and scripts/test's content check (Python 3) need are present. As root
+# Shared by scripts/play, scripts/test and scripts/package: makes sure the Debian
+# packages the build, scripts/test's content check (Python 3) and the package
+# (dpkg-shlibdeps; groff for the manual page check) need are present. As root
 # it installs what is missing; otherwise it prints the one apt-get line to run
 # and stops.
 IRONSHIFT_PACKAGES=(
@@ -10,6 +11,7 @@ IRONSHIFT_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth
   python3
+  dpkg-dev groff-base
 )
 
 ironshift_missing_packages() {

@@ -35,7 +35,8 @@ std::string helpText() {
   --frames N             quit after N frames
   --data-dir DIR         saved progress, analytics log and screenshots
                          (default $XDG_DATA_HOME/ironshift or ~/.local/share/ironshift)
-  --content DIR          the content folder (default: beside the binary, else the source tree's)
+  --content DIR          the content folder (default: beside the binary, then
+                         <binary's folder>/../share/ironshift, then the source tree's)
   --scene NAME           start in this scene instead of the splash (any file in content/scenes/)
   --level N              write "selectedlevel" = N to the saved store before the first scene
   --character N          write "Gun" = N to the saved store before the first scene

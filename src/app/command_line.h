@@ -12,7 +12,7 @@ struct Options {
     double dt = 1.0 / 60.0;           // headless real seconds per frame
     long long frames = -1;            // quit after N frames (-1: run until quit)
     std::string dataDir;              // empty: $XDG_DATA_HOME/ironshift
-    std::string contentDir;           // empty: beside the binary, else the source tree
+    std::string contentDir;           // empty: found from the binary (app/paths.h)
     std::string scene;                // empty: the splash
     std::optional<int> level;         // written to "selectedlevel" before the first scene
     std::optional<int> character;     // written to "Gun" before the first scene

@@ -76,7 +76,7 @@ int runGame(const Options& o) {
 
     const std::filesystem::path contentDir = findContentDir(o.contentDir);
     if (contentDir.empty())
-        return fail(o.contentDir.empty() ? "cannot find the content folder (beside the binary or in the source tree); pass --content DIR"
+        return fail(o.contentDir.empty() ? "cannot find the content folder (beside the binary, in <its folder>/../share/ironshift or in the source tree); pass --content DIR"
                                          : "no content folder at " + o.contentDir);
     const std::filesystem::path dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
 

@@ -16,13 +16,15 @@ std::filesystem::path defaultDataDir() {
 std::filesystem::path findContentDir(const std::string& override) {
     std::error_code ec;
     if (!override.empty()) return std::filesystem::is_directory(override, ec) ? std::filesystem::path(override) : std::filesystem::path();
-    // Installed beside the binary.
+    // From where the binary is: a build folder has content/ beside it (a link to the source
+    // tree's); an installed game has it in <prefix>/share/ironshift beside <prefix>/bin.
     char self[4096];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
     if (n > 0) {
         self[n] = '\0';
-        const auto beside = std::filesystem::path(self).parent_path() / "content";
-        if (std::filesystem::is_directory(beside / "scenes", ec)) return beside;
+        const std::filesystem::path bin = std::filesystem::path(self).parent_path();
+        for (const std::filesystem::path& dir : {bin / "content", bin.parent_path() / "share" / "ironshift"})
+            if (std::filesystem::is_directory(dir / "scenes", ec)) return dir;
     }
     const std::filesystem::path source = IRONSHIFT_SOURCE_CONTENT_DIR;
     return std::filesystem::is_directory(source / "scenes", ec) ? source : std::filesystem::path();

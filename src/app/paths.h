@@ -7,7 +7,9 @@
 namespace app {
 
 std::filesystem::path defaultDataDir();  // $XDG_DATA_HOME/ironshift, else ~/.local/share/ironshift
-std::filesystem::path findContentDir(const std::string& override);  // empty path: not found
+// The content folder: the override when given; else content/ beside the binary (a build
+// folder), <exe dir>/../share/ironshift (an installed game), the source tree's. Empty: not found.
+std::filesystem::path findContentDir(const std::string& override);
 bool hasDisplay();  // a display server to open a window on
 
 }  // namespace app
