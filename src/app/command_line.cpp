@@ -46,6 +46,10 @@ std::string helpText() {
   --no-ads               run without the advertising service
   --network MODE         none | carrier | lan (default: read the machine's interfaces)
   --seed N               seed the game's random numbers
+  --validate-content [DIR]
+                         check every scene and template of the content folder (DIR, or
+                         the one --content or the default finds), print each problem on
+                         one line naming file, object and field; exit 1 if any
   --help                 this text
 )";
 }
@@ -53,6 +57,7 @@ std::string helpText() {
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     Options o;
+    std::optional<std::string> validateDir;  // --validate-content DIR
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -115,10 +120,21 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             unsigned long long n = 0;
             if (!parseNumber(v, n)) return bad(v, "a whole number >= 0");
             o.seed = n;
+        } else if (a == "--validate-content") {
+            o.validateContent = true;
+            // The folder is optional: the next word is it unless it is another option.
+            if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) validateDir = args[++i];
         } else {
             result.error = "unknown option \"" + a + "\" (see --help)";
             return result;
         }
+    }
+    if (validateDir) {
+        if (!o.contentDir.empty()) {
+            result.error = "--validate-content DIR and --content DIR both name the folder; give it once";
+            return result;
+        }
+        o.contentDir = *validateDir;
     }
     result.options = o;
     return result;

@@ -22,6 +22,7 @@ struct Options {
     bool noAds = false;
     std::string network;              // none | carrier | lan; empty: read the machine
     std::optional<unsigned long long> seed;
+    bool validateContent = false;     // check the content folder and exit (--validate-content [DIR])
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/content_check.h"
 #include "app/game_app.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
         std::cerr << "ironshift: " << parsed.error << "\n";
         return 2;
     }
+    if (parsed.options->validateContent) return app::runContentCheck(*parsed.options);
     return app::runGame(*parsed.options);
 }

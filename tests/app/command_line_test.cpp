@@ -39,6 +39,31 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     EXPECT_FALSE(r.options->level);
 }
 
+// --validate-content takes a folder when the next word is not another option.
+struct ValidateArgs {
+    const char* label;
+    std::vector<std::string> args;
+    std::string contentDir;
+    bool headless;
+};
+
+class ValidateContentArgs : public ::testing::TestWithParam<ValidateArgs> {};
+
+TEST_P(ValidateContentArgs, FolderIsOptional) {
+    auto r = parseCommandLine(GetParam().args);
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->validateContent);
+    EXPECT_EQ(r.options->contentDir, GetParam().contentDir);
+    EXPECT_EQ(r.options->headless, GetParam().headless);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ValidateContentArgs,
+                         ::testing::Values(ValidateArgs{"no folder", {"--validate-content"}, "", false},
+                                           ValidateArgs{"a folder", {"--validate-content", "mods/content"}, "mods/content", false},
+                                           ValidateArgs{"another option next", {"--validate-content", "--headless"}, "", true},
+                                           ValidateArgs{"the folder from --content", {"--content", "c", "--validate-content"}, "c", false}),
+                         testsupport::NameFromLabel());
+
 struct BadArgs {
     const char* label;
     std::vector<std::string> args;
@@ -65,14 +90,16 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineErrors,
                                            BadArgs{"fractional level", {"--level", "1.5"}, "1.5"},
                                            BadArgs{"unknown network", {"--network", "wifi"}, "wifi"},
                                            BadArgs{"screenshot not a png", {"--screenshot", "shot.jpg"}, ".png"},
-                                           BadArgs{"seed not a number", {"--seed", "x"}, "--seed"}),
+                                           BadArgs{"seed not a number", {"--seed", "x"}, "--seed"},
+                                           BadArgs{"content folder named twice", {"--content", "a", "--validate-content", "b"}, "once"},
+                                           BadArgs{"content folder named twice, other order", {"--validate-content", "b", "--content", "a"}, "once"}),
                          testsupport::NameFromLabel());
 
 TEST(CommandLine, HelpDocumentsEveryFlag) {
     auto r = parseCommandLine({"--help"});
     EXPECT_TRUE(r.help);
     for (const char* flag : {"--headless", "--dt", "--frames", "--data-dir", "--content", "--scene", "--level", "--character",
-                             "--input-script", "--trace", "--screenshot", "--no-ads", "--network", "--seed"})
+                             "--input-script", "--trace", "--screenshot", "--no-ads", "--network", "--seed", "--validate-content"})
         EXPECT_NE(app::helpText().find(flag), std::string::npos) << flag;
 }
 

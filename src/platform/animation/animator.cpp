@@ -27,9 +27,9 @@ float clipTime(const AnimClip& clip, float t) {
 
 template <class T>
 std::shared_ptr<const T> loadFile(const std::string& file, std::string (*parse)(const nlohmann::json&, T&)) {
-    if (!isSafeContentName(file)) return nullptr;
-    const std::string name = file.find('.') == std::string::npos ? file + ".json" : file;
-    const std::filesystem::path path = engine().content().root() / "animators" / name;
+    const std::string relative = animatorFile(file);
+    if (relative.empty()) return nullptr;
+    const std::filesystem::path path = engine().content().root() / relative;
     std::ifstream in(path);
     if (!in) {
         diag::error("animator", "cannot read " + path.string());

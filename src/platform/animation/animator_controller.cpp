@@ -205,6 +205,34 @@ std::string parseAvatar(const json& j, Avatar& out) {
     return {};
 }
 
+std::string animatorFile(std::string_view name) {
+    const std::string n(name);
+    if (!isSafeContentName(n)) return {};
+    return "animators/" + (n.find('.') == std::string::npos ? n + ".json" : n);
+}
+
+namespace {
+
+// A named file: one reference whose contents must parse as `T`.
+template <class T>
+void namedFile(const json& v, std::string (*parse)(const json&, T&), std::vector<ContentFileRef>& out) {
+    if (!v.is_string()) return;
+    const std::string path = animatorFile(v.get<std::string>());
+    if (path.empty()) return;  // the field's own check names a bad name
+    out.push_back({"", path, [parse](const json& j) {
+                       T parsed;
+                       return parse(j, parsed);
+                   }});
+}
+
+}  // namespace
+
+void FieldCodec<AnimatorControllerRef>::files(const json& v, std::vector<ContentFileRef>& out) {
+    namedFile<AnimatorController>(v, &parseAnimatorController, out);
+}
+
+void FieldCodec<AvatarRef>::files(const json& v, std::vector<ContentFileRef>& out) { namedFile<Avatar>(v, &parseAvatar, out); }
+
 std::string FieldCodec<AnimatorControllerRef>::check(const nlohmann::json& v, const RefChecker&) {
     if (v.is_null()) return {};
     if (v.is_string()) return isSafeContentName(v.get<std::string>()) ? "" : "expected a plain file name in animators/";

@@ -102,6 +102,11 @@ struct Avatar {
 std::string parseAnimatorController(const nlohmann::json& j, AnimatorController& out);
 std::string parseAvatar(const nlohmann::json& j, Avatar& out);
 
+// The file an animator name stands for, relative to the content folder: "robot" ->
+// "animators/robot.json" (a name with a dot keeps its own extension); empty for a name that
+// is not a plain file name.
+std::string animatorFile(std::string_view name);
+
 // Authored references: an inline JSON object, or a name of a file in content/animators/.
 struct AnimatorControllerRef {
     std::shared_ptr<const AnimatorController> controller;
@@ -118,6 +123,7 @@ struct FieldCodec<AnimatorControllerRef> {
     static std::string kind() { return "an animator controller object or a file name in animators/"; }
     static std::string check(const nlohmann::json& v, const RefChecker&);
     static void assign(AnimatorControllerRef& o, const nlohmann::json& v, const RefResolver&);
+    static void files(const nlohmann::json& v, std::vector<ContentFileRef>& out);
 };
 
 template <>
@@ -125,6 +131,7 @@ struct FieldCodec<AvatarRef> {
     static std::string kind() { return "an avatar object or a file name in animators/"; }
     static std::string check(const nlohmann::json& v, const RefChecker&);
     static void assign(AvatarRef& o, const nlohmann::json& v, const RefResolver&);
+    static void files(const nlohmann::json& v, std::vector<ContentFileRef>& out);
 };
 
 }  // namespace platform

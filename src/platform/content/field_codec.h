@@ -9,6 +9,7 @@
 // an empty reference; arrays of any of these.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -60,6 +61,16 @@ public:
 
 private:
     const Template* template_ = nullptr;
+};
+
+// A file under the content folder that an authored value names (an animator's controller
+// file, say), with the check its contents must pass. The game reads such files when it needs
+// them; the content check (`--validate-content`) reads them all up front. A codec whose values
+// name files has `static void files(const nlohmann::json& v, std::vector<ContentFileRef>& out)`.
+struct ContentFileRef {
+    std::string where;  // the place inside the field's value: "" or "[2]"
+    std::string path;   // relative to the content folder: "animators/robot.json"
+    std::function<std::string(const nlohmann::json&)> check;  // empty string, or what is wrong
 };
 
 // "#id" -> "id"; empty when the string is not a reference.
@@ -198,6 +209,16 @@ struct FieldCodec<std::vector<E>> {
         for (std::size_t i = 0; i < v.size(); ++i)
             if (std::string bad = FieldCodec<E>::check(v[i], refs); !bad.empty()) return "[" + std::to_string(i) + "]: " + bad;
         return {};
+    }
+    static void files(const nlohmann::json& v, std::vector<ContentFileRef>& out)
+        requires requires(std::vector<ContentFileRef>& o) { FieldCodec<E>::files(v, o); }
+    {
+        if (!v.is_array()) return;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const std::size_t first = out.size();
+            FieldCodec<E>::files(v[i], out);
+            for (std::size_t k = first; k < out.size(); ++k) out[k].where = "[" + std::to_string(i) + "]" + out[k].where;
+        }
     }
     static void assign(std::vector<E>& o, const nlohmann::json& v, const RefResolver& refs) {
         o.clear();

@@ -32,6 +32,8 @@ struct FieldInfo {
     std::function<std::string(const nlohmann::json&, const RefChecker&)> check;
     // Stores a checked value into the component.
     std::function<void(Component&, const nlohmann::json&, const RefResolver&)> assign;
+    // The content files a value names (empty for fields that name none).
+    std::function<void(const nlohmann::json&, std::vector<ContentFileRef>&)> files;
 };
 
 struct TypeInfo {
@@ -127,6 +129,8 @@ public:
         f.assign = [member](Component& c, const nlohmann::json& v, const RefResolver& refs) {
             FieldCodec<M>::assign(static_cast<T&>(c).*member, v, refs);
         };
+        if constexpr (requires(const nlohmann::json& v, std::vector<ContentFileRef>& out) { FieldCodec<M>::files(v, out); })
+            f.files = [](const nlohmann::json& v, std::vector<ContentFileRef>& out) { FieldCodec<M>::files(v, out); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
