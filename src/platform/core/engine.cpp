@@ -106,6 +106,7 @@ bool Engine::activate(const std::string& sceneName, const ParsedScene& constPars
     scene_.reset();
     scheduler_.dropDead();
     scene_ = std::make_unique<Scene>(*this, sceneName);
+    if (sceneStartObserver_) sceneStartObserver_(sceneName);
     currentParsed_ = std::make_shared<ParsedScene>();
     currentParsed_->file = parsed.file;
     currentParsed_->localTemplates = std::move(parsed.localTemplates);

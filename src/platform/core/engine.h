@@ -109,6 +109,18 @@ public:
         return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
     }
 
+    // ---- checkpoints (recordings start from one) ----
+    // Told the scene's name each time a scene is about to be built: the outgoing scene is gone
+    // (torn down, its scheduled calls dropped) and nothing of the new one exists yet, so what
+    // is left is what outlives scenes: the state a recording can start from.
+    void setSceneStartObserver(std::function<void(const std::string& scene)> observer) { sceneStartObserver_ = std::move(observer); }
+    // What outlives scenes, as one JSON object: the clock, the random numbers and each
+    // system's own state (EngineSystem::saveState). False, with the reason, while a scheduled
+    // call or a routine is pending: such a moment cannot be started from.
+    bool saveState(nlohmann::json& out, std::string* why = nullptr) const;
+    // Puts a saved state back; false with a one-line message when it is not one.
+    bool restoreState(const nlohmann::json& in, std::string* error);
+
     // ---- tracing (no-ops without a trace) ----
     // Writes a `kind` line whose fields `fill` sets; fill runs only while a trace is open.
     void trace(std::string_view kind, const std::function<void(nlohmann::json&)>& fill) const;
@@ -127,6 +139,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::string pendingSyncLoad_;
     std::shared_ptr<ParsedScene> currentParsed_;  // keeps the scene's own templates alive
+    std::function<void(const std::string&)> sceneStartObserver_;
 
     void processSceneLoads();
     bool activate(const std::string& sceneName, const ParsedScene& parsed, std::string* error);

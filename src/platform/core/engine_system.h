@@ -2,6 +2,10 @@
 // rendering) that the frame loop calls at fixed points.
 #pragma once
 
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
 namespace platform {
 
 class Engine;
@@ -16,6 +20,12 @@ public:
     virtual void render(Engine&) {}                   // last in the frame
     virtual void sceneUnloading(Engine&, Scene&) {}   // the outgoing scene is about to go
     virtual void sceneActivated(Engine&, Scene&) {}   // a new scene has just been built
+
+    // State the system keeps across scenes, for a recording's checkpoint: written into and
+    // read from `state` under the system's own key. Restoring leaves the system as it was when
+    // saved; false with a one-line message when the state is not the system's shape.
+    virtual void saveState(nlohmann::json&) const {}
+    virtual bool restoreState(const nlohmann::json&, std::string*) { return true; }
 };
 
 }  // namespace platform

@@ -26,6 +26,26 @@ public:
     std::uint64_t frameCount() const { return frameCount_; }  // frames begun
     bool inPhysicsStep() const { return inPhysicsStep_; }
 
+    // Every number of the clock, to save in a checkpoint and set back exactly.
+    struct Snapshot {
+        double timeScale = 1.0, delta = 0.0, unscaledDelta = 0.0, gameTime = 0.0, fixedTime = 0.0, realTime = 0.0, accumulator = 0.0;
+        std::uint64_t frameCount = 0;
+    };
+    Snapshot snapshot() const {
+        return {timeScale_, delta_, unscaledDelta_, gameTime_, fixedTime_, realTime_, accumulator_, frameCount_};
+    }
+    void restore(const Snapshot& s) {
+        timeScale_ = s.timeScale;
+        delta_ = s.delta;
+        unscaledDelta_ = s.unscaledDelta;
+        gameTime_ = s.gameTime;
+        fixedTime_ = s.fixedTime;
+        realTime_ = s.realTime;
+        accumulator_ = s.accumulator;
+        frameCount_ = s.frameCount;
+        inPhysicsStep_ = false;
+    }
+
     // Engine side: start a frame that took realSeconds; returns physics steps now due.
     int beginFrame(double realSeconds);
     void beginPhysicsStep();

@@ -2,6 +2,7 @@
 #include "platform/core/random.h"
 
 #include <random>
+#include <sstream>
 
 namespace platform {
 
@@ -25,5 +26,22 @@ float Random::range(float minInclusive, float maxInclusive) {
 }
 
 float Random::value() { return range(0.0f, 1.0f); }
+
+std::string Random::state() {
+    std::ostringstream out;
+    out << generator();
+    return out.str();
+}
+
+bool Random::restore(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937_64 g;
+    in >> g;
+    if (in.fail()) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;  // more than one state: not ours
+    generator() = g;
+    return true;
+}
 
 }  // namespace platform

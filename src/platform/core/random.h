@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -13,6 +14,11 @@ public:
     // A float in [minInclusive, maxInclusive].
     static float range(float minInclusive, float maxInclusive);
     static float value();  // in [0, 1]
+
+    // The generator's whole state as text, and setting it back (a recording's checkpoint);
+    // false, leaving the generator as it was, when the text is not such a state.
+    static std::string state();
+    static bool restore(const std::string& state);
 };
 
 }  // namespace platform

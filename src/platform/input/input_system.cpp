@@ -35,27 +35,38 @@ bool InputSystem::getPadButtonDown(std::string_view n) const {
 }
 
 void InputSystem::queueKey(std::string_view key, bool down) {
-    queue_.push_back({Queued::Kind::Key, normalizeKeyName(key), down});
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.name = normalizeKeyName(key);
+    e.down = down;
+    queue_.push_back(std::move(e));
 }
 void InputSystem::queuePadButton(std::string_view button, bool down) {
-    queue_.push_back({Queued::Kind::PadButton, normalizePadButtonName(button), down});
+    InputEvent e;
+    e.kind = InputEvent::Kind::PadButton;
+    e.name = normalizePadButtonName(button);
+    e.down = down;
+    queue_.push_back(std::move(e));
 }
 void InputSystem::queuePadStick(glm::vec2 stick) {
-    Queued q{Queued::Kind::PadStick};
-    q.vec = stick;
-    queue_.push_back(q);
+    InputEvent e;
+    e.kind = InputEvent::Kind::PadStick;
+    e.vec = stick;
+    queue_.push_back(std::move(e));
 }
 void InputSystem::queuePointer(int id, PointerSample::Kind kind, glm::vec2 position) {
-    Queued q{Queued::Kind::Pointer};
-    q.id = id;
-    q.pointer = kind;
-    q.vec = position;
-    queue_.push_back(q);
+    InputEvent e;
+    e.kind = InputEvent::Kind::Pointer;
+    e.id = id;
+    e.pointer = kind;
+    e.vec = position;
+    queue_.push_back(std::move(e));
 }
 void InputSystem::queuePadConnected(bool connected) {
-    Queued q{Queued::Kind::PadConnected};
-    q.down = connected;
-    queue_.push_back(q);
+    InputEvent e;
+    e.kind = InputEvent::Kind::PadConnected;
+    e.down = connected;
+    queue_.push_back(std::move(e));
 }
 
 void InputSystem::setTouchAxis(std::string_view axis, int source, float value) {
@@ -135,34 +146,52 @@ void InputSystem::setScript(InputScript script) {
     nextAction_ = 0;
 }
 
-void InputSystem::runScript(Engine& engine) {
-    // A tiny slack so "0.5" is due on the frame whose clock reads 0.5 after float sums.
-    const double now = engine.time().realTime() + 1e-9;
-    while (nextAction_ < script_.actions.size() && script_.actions[nextAction_].time <= now) {
-        const ScriptAction& a = script_.actions[nextAction_++];
-        switch (a.verb) {
-            case ScriptAction::Verb::Axis: axes_[a.name].set(kSourceScript, a.value); break;
-            case ScriptAction::Verb::Button:
-                buttons_[a.name].set(kSourceScript, a.press != ScriptAction::Press::Up);
-                if (a.press == ScriptAction::Press::Tap) tapsToRelease_.push_back(a.name);
-                break;
-            case ScriptAction::Verb::Key: applyKey(a.name, kSourceScript, a.press == ScriptAction::Press::Down); break;
-            case ScriptAction::Verb::Click:
-                if (clickHandler_) {
-                    clickHandler_(a.name);
-                } else {
-                    engine.trace("click", [&](nlohmann::json& o) {
-                        o["path"] = a.name;
-                        o["fired"] = false;
-                        o["reason"] = "no UI";
-                        o["source"] = "script";
-                    });
-                }
-                break;
-            case ScriptAction::Verb::Quit:
-                if (engine.services().app) engine.services().app->requestQuit();
-                break;
-        }
+void InputSystem::runScriptAction(const ScriptAction& a, Engine& engine) {
+    switch (a.verb) {
+        case ScriptAction::Verb::Axis: axes_[a.name].set(kSourceScript, a.value); break;
+        case ScriptAction::Verb::Button:
+            buttons_[a.name].set(kSourceScript, a.press != ScriptAction::Press::Up);
+            if (a.press == ScriptAction::Press::Tap) tapsToRelease_.push_back(a.name);
+            break;
+        case ScriptAction::Verb::Key: applyKey(a.name, kSourceScript, a.press == ScriptAction::Press::Down); break;
+        case ScriptAction::Verb::Click:
+            if (clickHandler_) {
+                clickHandler_(a.name);
+            } else {
+                engine.trace("click", [&](nlohmann::json& o) {
+                    o["path"] = a.name;
+                    o["fired"] = false;
+                    o["reason"] = "no UI";
+                    o["source"] = "script";
+                });
+            }
+            break;
+        case ScriptAction::Verb::Quit:
+            if (engine.services().app) engine.services().app->requestQuit();
+            break;
+    }
+}
+
+void InputSystem::apply(const InputEvent& e, Engine& engine) {
+    if (observer_) observer_(e);
+    switch (e.kind) {
+        case InputEvent::Kind::Key: applyKey(e.name, kSourceKeyboard, e.down); break;
+        case InputEvent::Kind::PadButton: applyPadButton(e.name, e.down); break;
+        case InputEvent::Kind::PadStick: applyStick(e.vec); break;
+        case InputEvent::Kind::Pointer:
+            if (e.id == 0) mouse_ = e.vec;
+            pointers_.push_back({e.id, e.pointer, e.vec});
+            break;
+        case InputEvent::Kind::PadConnected:
+            padCount_ = std::max(0, padCount_ + (e.down ? 1 : -1));
+            if (!e.down && padCount_ == 0) {
+                // The pad went away: nothing it held stays held.
+                for (auto& [n, b] : pad_)
+                    if (b.held()) applyPadButton(n, false);
+                applyStick(glm::vec2(0.0f));
+            }
+            break;
+        case InputEvent::Kind::Script: runScriptAction(e.action, engine); break;
     }
 }
 
@@ -175,29 +204,25 @@ void InputSystem::frameBegin(Engine& engine) {
     for (const std::string& name : tapsToRelease_) buttons_[name].set(kSourceScript, false);
     tapsToRelease_.clear();
 
-    std::vector<Queued> queued;
-    queued.swap(queue_);
-    for (const Queued& q : queued) {
-        switch (q.kind) {
-            case Queued::Kind::Key: applyKey(q.name, kSourceKeyboard, q.down); break;
-            case Queued::Kind::PadButton: applyPadButton(q.name, q.down); break;
-            case Queued::Kind::PadStick: applyStick(q.vec); break;
-            case Queued::Kind::Pointer:
-                if (q.id == 0) mouse_ = q.vec;
-                pointers_.push_back({q.id, q.pointer, q.vec});
-                break;
-            case Queued::Kind::PadConnected:
-                padCount_ = std::max(0, padCount_ + (q.down ? 1 : -1));
-                if (!q.down && padCount_ == 0) {
-                    // The pad went away: nothing it held stays held.
-                    for (auto& [n, b] : pad_)
-                        if (b.held()) applyPadButton(n, false);
-                    applyStick(glm::vec2(0.0f));
-                }
-                break;
-        }
+    std::vector<InputEvent> events;
+    events.swap(queue_);
+    if (feed_) {
+        // A replay: this frame's input is the recording's, whatever the devices say.
+        events.clear();
+        feed_(events);
+        for (const InputEvent& e : events) apply(e, engine);
+        return;
     }
-    runScript(engine);
+    for (const InputEvent& e : events) apply(e, engine);
+    // The script's lines due; a tiny slack so "0.5" is due on the frame whose clock reads 0.5
+    // after float sums.
+    const double now = engine.time().realTime() + 1e-9;
+    while (nextAction_ < script_.actions.size() && script_.actions[nextAction_].time <= now) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Script;
+        e.action = script_.actions[nextAction_++];
+        apply(e, engine);
+    }
 }
 
 }  // namespace platform

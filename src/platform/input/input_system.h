@@ -12,20 +12,14 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/engine_system.h"
+#include "platform/input/input_event.h"
 #include "platform/input/input_script.h"
 #include "platform/input/virtual_button.h"
 
 namespace platform {
-
-// One pointer happening this frame (mouse = id 0, fingers from 1), window pixels.
-struct PointerSample {
-    enum class Kind { Down, Move, Up };
-    int id = 0;
-    Kind kind = Kind::Down;
-    glm::vec2 position{0.0f};
-};
 
 class InputSystem : public EngineSystem {
 public:
@@ -75,19 +69,22 @@ public:
     void setClickHandler(std::function<void(const std::string& path)> handler) { clickHandler_ = std::move(handler); }
     bool scriptFinished() const { return nextAction_ >= script_.actions.size(); }
 
+    // ---- recording and replay ----
+    // Told of every event as it is applied at a frame begin, in order: the queued device
+    // events, then the script's lines due.
+    void setEventObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
+    // While set, each frame begin applies only the events the feed gives (device events and
+    // the script are set aside): the input of a recording, frame by frame.
+    void setEventFeed(std::function<void(std::vector<InputEvent>& out)> feed) { feed_ = std::move(feed); }
+    // Every held key, button, axis source, binding and the pointer and stick, under "input"
+    // (edges are per frame and are not kept).
+    void saveState(nlohmann::json& state) const override;
+    bool restoreState(const nlohmann::json& state, std::string* error) override;
+
     void frameBegin(Engine& engine) override;
 
 private:
     friend struct SdlInput;  // the window's SDL events arrive through it (input/detail/sdl_input.h)
-
-    struct Queued {
-        enum class Kind { Key, PadButton, PadStick, Pointer, PadConnected } kind;
-        std::string name;
-        bool down = false;
-        glm::vec2 vec{0.0f};
-        int id = 0;
-        PointerSample::Kind pointer = PointerSample::Kind::Down;
-    };
 
     std::map<std::string, VirtualAxis, std::less<>> axes_;
     std::map<std::string, VirtualButton, std::less<>> buttons_;
@@ -95,7 +92,7 @@ private:
     std::map<std::string, VirtualButton, std::less<>> pad_;
     std::multimap<std::string, std::string, std::less<>> keyToButton_;
     std::multimap<std::string, std::string, std::less<>> padToButton_;
-    std::vector<Queued> queue_;
+    std::vector<InputEvent> queue_;
     std::vector<PointerSample> pointers_;
     std::vector<std::string> tapsToRelease_;
     glm::vec2 mouse_{0.0f};
@@ -106,13 +103,24 @@ private:
     InputScript script_;
     std::size_t nextAction_ = 0;
     std::function<void(const std::string&)> clickHandler_;
+    std::function<void(const InputEvent&)> observer_;
+    std::function<void(std::vector<InputEvent>&)> feed_;
     struct Devices;
     std::unique_ptr<Devices> devices_;
+    // A checkpoint as read, before it replaces the live state (input_state.cpp).
+    struct Restored {
+        std::map<std::string, VirtualAxis, std::less<>> axes;
+        std::map<std::string, VirtualButton, std::less<>> buttons, keys, pad;
+        std::multimap<std::string, std::string, std::less<>> keyToButton, padToButton;
+        glm::vec2 mouse{0.0f}, stick{0.0f}, stickQueued{0.0f};
+        std::vector<std::string> taps;
+    };
 
     void applyKey(const std::string& key, int source, bool down);
     void applyPadButton(const std::string& button, bool down);
     void applyStick(glm::vec2 stick);
-    void runScript(Engine& engine);
+    void apply(const InputEvent& event, Engine& engine);
+    void runScriptAction(const ScriptAction& action, Engine& engine);
     void refreshKeyAxes();
     static const VirtualButton* lookup(const std::map<std::string, VirtualButton, std::less<>>& m, std::string_view name);
 };

@@ -30,6 +30,15 @@ public:
     bool wentUp() const { return up_; }
     void clearEdges() { down_ = up_ = false; }
 
+    // Every source's state, and setting them back all at once with no edge (checkpoints).
+    const std::map<int, bool>& sources() const { return sources_; }
+    void restore(std::map<int, bool> sources) {
+        sources_ = std::move(sources);
+        held_ = false;
+        for (const auto& [id, h] : sources_) held_ = held_ || h;
+        down_ = up_ = false;
+    }
+
 private:
     std::map<int, bool> sources_;
     bool held_ = false, down_ = false, up_ = false;
@@ -49,6 +58,8 @@ public:
             if (std::fabs(v) > std::fabs(best)) best = v;
         return best;
     }
+    const std::map<int, float>& sources() const { return sources_; }
+    void restore(std::map<int, float> sources) { sources_ = std::move(sources); }
 
 private:
     std::map<int, float> sources_;

@@ -62,6 +62,12 @@ public:
     InterstitialSource interstitialSource() const { return interstitial_; }
     // The player closed the interstitial.
     void closeInterstitial() { interstitial_ = InterstitialSource::None; }
+    // Puts back what was on screen (a recording's checkpoint), with no call traced or asked of the network.
+    void restore(const Banner& small, const Banner& large, InterstitialSource interstitial) {
+        small_ = small;
+        large_ = large;
+        interstitial_ = interstitial;
+    }
 
 private:
     bool online() const;

@@ -100,6 +100,9 @@ public:
     void draw(Engine& engine);
 
     void frameBegin(Engine& engine) override;
+    // What the adverts show and the presses begun on them, under "ads" (ad_overlay_state.cpp).
+    void saveState(nlohmann::json& state) const override;
+    bool restoreState(const nlohmann::json& state, std::string* error) override;
 
 private:
     struct Capture {

@@ -1,0 +1,155 @@
+// InputSystem's checkpoint: what is held, from which source, and the bindings, as JSON.
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/input_system.h"
+
+namespace platform {
+
+namespace {
+
+using json = nlohmann::json;
+
+// {"name": {"source": value}} for buttons (bool) or axes (float).
+template <class Input>
+json sourcesOf(const std::map<std::string, Input, std::less<>>& inputs) {
+    json out = json::object();
+    for (const auto& [name, input] : inputs) {
+        json s = json::object();
+        for (const auto& [id, v] : input.sources()) s[std::to_string(id)] = v;
+        out[name] = std::move(s);
+    }
+    return out;
+}
+
+template <class Value, class Input>
+bool readSources(const json& j, const char* key, std::map<std::string, Input, std::less<>>& out, std::string* error) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_object()) {
+        if (error) *error = std::string("input state: \"") + key + "\" must be an object";
+        return false;
+    }
+    out.clear();
+    for (auto in = it->begin(); in != it->end(); ++in) {
+        if (!in->is_object()) {
+            if (error) *error = std::string("input state: ") + key + " \"" + in.key() + "\" must be an object of source: value";
+            return false;
+        }
+        std::map<int, Value> sources;
+        for (auto s = in->begin(); s != in->end(); ++s) {
+            int id = 0;
+            try {
+                std::size_t used = 0;
+                id = std::stoi(s.key(), &used);
+                if (used != s.key().size()) throw std::invalid_argument("id");
+            } catch (...) {
+                if (error) *error = std::string("input state: ") + key + " \"" + in.key() + "\": source \"" + s.key() + "\" is not a number";
+                return false;
+            }
+            const bool ok = std::is_same_v<Value, bool> ? s->is_boolean() : s->is_number();
+            if (!ok || (!std::is_same_v<Value, bool> && !std::isfinite(s->get<double>()))) {
+                if (error) *error = std::string("input state: ") + key + " \"" + in.key() + "\": bad value for source " + s.key();
+                return false;
+            }
+            sources[id] = s->get<Value>();
+        }
+        out[in.key()].restore(std::move(sources));
+    }
+    return true;
+}
+
+json bindings(const std::multimap<std::string, std::string, std::less<>>& m) {
+    json out = json::array();
+    for (const auto& [from, to] : m) out.push_back({from, to});
+    return out;
+}
+
+bool readBindings(const json& j, const char* key, std::multimap<std::string, std::string, std::less<>>& out, std::string* error) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array()) {
+        if (error) *error = std::string("input state: \"") + key + "\" must be an array of [input, button]";
+        return false;
+    }
+    out.clear();
+    for (const json& pair : *it) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+            if (error) *error = std::string("input state: \"") + key + "\" must be an array of [input, button]";
+            return false;
+        }
+        out.emplace(pair[0].get<std::string>(), pair[1].get<std::string>());
+    }
+    return true;
+}
+
+bool readVec(const json& j, const char* key, glm::vec2& out, std::string* error) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !std::isfinite((*it)[0].get<double>()) || !std::isfinite((*it)[1].get<double>())) {
+        if (error) *error = std::string("input state: \"") + key + "\" must be [x, y]";
+        return false;
+    }
+    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+void InputSystem::saveState(json& state) const {
+    json taps = json::array();
+    for (const std::string& t : tapsToRelease_) taps.push_back(t);
+    state["input"] = {
+        {"axes", sourcesOf(axes_)},         {"buttons", sourcesOf(buttons_)},    {"keys", sourcesOf(keys_)},
+        {"pad", sourcesOf(pad_)},           {"key_bindings", bindings(keyToButton_)}, {"pad_bindings", bindings(padToButton_)},
+        {"mouse", {mouse_.x, mouse_.y}},    {"stick", {stick_.x, stick_.y}},     {"stick_queued", {stickQueued_.x, stickQueued_.y}},
+        {"pads", padCount_},                {"taps", taps},                      {"dead_zone", deadZone},
+    };
+}
+
+bool InputSystem::restoreState(const json& state, std::string* error) {
+    auto it = state.find("input");
+    if (it == state.end() || !it->is_object()) {
+        if (error) *error = "input state: missing";
+        return false;
+    }
+    const json& j = *it;
+    InputSystem::Restored r;
+    if (!readSources<float>(j, "axes", r.axes, error) || !readSources<bool>(j, "buttons", r.buttons, error) ||
+        !readSources<bool>(j, "keys", r.keys, error) || !readSources<bool>(j, "pad", r.pad, error) ||
+        !readBindings(j, "key_bindings", r.keyToButton, error) || !readBindings(j, "pad_bindings", r.padToButton, error) ||
+        !readVec(j, "mouse", r.mouse, error) || !readVec(j, "stick", r.stick, error) || !readVec(j, "stick_queued", r.stickQueued, error))
+        return false;
+    const auto pads = j.find("pads");
+    const auto taps = j.find("taps");
+    const auto dead = j.find("dead_zone");
+    if (pads == j.end() || !pads->is_number_integer() || pads->get<long long>() < 0 || pads->get<long long>() > 64 ||
+        taps == j.end() || !taps->is_array() || dead == j.end() || !dead->is_number() || !std::isfinite(dead->get<double>())) {
+        if (error) *error = "input state: \"pads\", \"taps\" or \"dead_zone\" is missing or wrong";
+        return false;
+    }
+    for (const json& t : *taps) {
+        if (!t.is_string()) {
+            if (error) *error = "input state: \"taps\" must hold button names";
+            return false;
+        }
+        r.taps.push_back(t.get<std::string>());
+    }
+    // All read: only now does the system change, so a bad state leaves it as it was.
+    axes_ = std::move(r.axes);
+    buttons_ = std::move(r.buttons);
+    keys_ = std::move(r.keys);
+    pad_ = std::move(r.pad);
+    keyToButton_ = std::move(r.keyToButton);
+    padToButton_ = std::move(r.padToButton);
+    mouse_ = r.mouse;
+    stick_ = r.stick;
+    stickQueued_ = r.stickQueued;
+    padCount_ = pads->get<int>();
+    tapsToRelease_ = std::move(r.taps);
+    deadZone = dead->get<float>();
+    queue_.clear();
+    pointers_.clear();
+    return true;
+}
+
+}  // namespace platform
