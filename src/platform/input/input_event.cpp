@@ -13,6 +13,10 @@ namespace {
 
 using json = nlohmann::json;
 
+const char* pressName(ScriptAction::Press p) {
+    return p == ScriptAction::Press::Down ? "down" : p == ScriptAction::Press::Up ? "up" : "tap";
+}
+
 const char* phaseName(PointerSample::Kind k) {
     return k == PointerSample::Kind::Down ? "down" : k == PointerSample::Kind::Move ? "move" : "up";
 }
@@ -46,7 +50,9 @@ bool InputEvent::operator==(const InputEvent& o) const {
         case Kind::PadStick: return vec == o.vec;
         case Kind::Pointer: return id == o.id && pointer == o.pointer && vec == o.vec;
         case Kind::PadConnected: return down == o.down;
-        case Kind::Script: return scriptLine(action) == scriptLine(o.action);
+        case Kind::Script:
+            return action.verb == o.action.verb && action.name == o.action.name && action.value == o.action.value &&
+                   action.press == o.action.press;
     }
     return false;
 }
@@ -58,7 +64,18 @@ json toJson(const InputEvent& e) {
         case InputEvent::Kind::PadStick: return {{"stick", {e.vec.x, e.vec.y}}};
         case InputEvent::Kind::Pointer: return {{"pointer", e.id}, {"phase", phaseName(e.pointer)}, {"at", {e.vec.x, e.vec.y}}};
         case InputEvent::Kind::PadConnected: return {{"pad_connected", e.down}};
-        case InputEvent::Kind::Script: return {{"script", scriptLine(e.action)}};
+        case InputEvent::Kind::Script: {
+            const platform::ScriptAction& a = e.action;
+            switch (a.verb) {
+                case ScriptAction::Verb::Axis: return {{"script", "axis"}, {"name", a.name}, {"value", a.value}};
+                case ScriptAction::Verb::Button:
+                case ScriptAction::Verb::Key:
+                    return {{"script", a.verb == ScriptAction::Verb::Key ? "key" : "button"}, {"name", a.name}, {"press", pressName(a.press)}};
+                case ScriptAction::Verb::Click: return {{"script", "click"}, {"name", a.name}};
+                case ScriptAction::Verb::Quit: return {{"script", "quit"}};
+            }
+            break;
+        }
     }
     return json::object();
 }
@@ -97,15 +114,37 @@ bool fromJson(const json& j, InputEvent& out, std::string* error) {
     } else if (j.contains("pad_connected")) {
         out.kind = InputEvent::Kind::PadConnected;
         if (!readBool(j, "pad_connected", out.down)) return fail(error, "\"pad_connected\" must be true or false");
-    } else if (const json* line = name("script")) {
+    } else if (const json* verb = name("script")) {
         out.kind = InputEvent::Kind::Script;
-        InputScript parsed;
-        std::string bad;
-        // Read as a script line at time 0: exactly as strict as a script file.
-        if (!parseInputScript("0 " + line->get<std::string>(), "script event", parsed, &bad)) return fail(error, bad);
-        if (parsed.actions.size() != 1) return fail(error, "a script event holds one line");
-        out.action = parsed.actions.front();
-        out.action.line = 0;
+        ScriptAction& a = out.action;
+        const std::string v = verb->get<std::string>();
+        const json* n = name("name");
+        if (v == "quit") {
+            a.verb = ScriptAction::Verb::Quit;
+            return true;
+        }
+        if (!n) return fail(error, "a script " + v + " needs a \"name\"");
+        a.name = n->get<std::string>();
+        if (v == "axis") {
+            a.verb = ScriptAction::Verb::Axis;
+            auto value = j.find("value");
+            if (value == j.end() || !value->is_number() || !(value->get<double>() >= -1.0 && value->get<double>() <= 1.0))
+                return fail(error, "a script axis needs \"value\" in -1..1");
+            a.value = value->get<float>();
+        } else if (v == "button" || v == "key") {
+            a.verb = v == "key" ? ScriptAction::Verb::Key : ScriptAction::Verb::Button;
+            if (a.verb == ScriptAction::Verb::Key) a.name = normalizeKeyName(a.name);
+            const json* press = name("press");
+            const std::string p = press ? press->get<std::string>() : "";
+            if (p == "down") a.press = ScriptAction::Press::Down;
+            else if (p == "up") a.press = ScriptAction::Press::Up;
+            else if (p == "tap" && v == "button") a.press = ScriptAction::Press::Tap;
+            else return fail(error, "a script " + v + " needs \"press\": " + (v == "key" ? "down or up" : "down, up or tap"));
+        } else if (v == "click") {
+            a.verb = ScriptAction::Verb::Click;
+        } else {
+            return fail(error, "unknown script verb '" + v + "' (expected axis, button, key, click or quit)");
+        }
     } else {
         return fail(error, "unknown input event (expected key, pad, stick, pointer, pad_connected or script)");
     }

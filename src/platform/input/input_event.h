@@ -36,9 +36,10 @@ struct InputEvent {
 
 // An event as one JSON object: {"key": "w", "down": true}, {"pad": "a", "down": true},
 // {"stick": [x, y]}, {"pointer": 0, "phase": "down", "at": [x, y]}, {"pad_connected": true},
-// {"script": "axis Vertical 1"} (a script line without its time). Numbers round-trip exactly.
+// {"script": "axis", "name": "Vertical", "value": 1}, {"script": "button"|"key", "name", "press"},
+// {"script": "click", "name": "UI/Panel/Start"}, {"script": "quit"}. Numbers round-trip exactly.
 nlohmann::json toJson(const InputEvent& event);
-// Reads one back, as strictly as a script line is read; false with *error saying what is wrong.
+// Reads one back strictly (the values a script line may hold); false with *error saying what is wrong.
 bool fromJson(const nlohmann::json& j, InputEvent& out, std::string* error);
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -84,22 +83,6 @@ std::string parseLine(std::string_view rest, ScriptAction& a) {
 }
 
 }  // namespace
-
-std::string scriptLine(const ScriptAction& a) {
-    auto press = [&] { return a.press == ScriptAction::Press::Down ? "down" : a.press == ScriptAction::Press::Up ? "up" : "tap"; };
-    switch (a.verb) {
-        case ScriptAction::Verb::Axis: {
-            char value[32];
-            std::snprintf(value, sizeof value, "%.9g", static_cast<double>(a.value));  // 9 digits: a float exactly
-            return "axis " + a.name + " " + value;
-        }
-        case ScriptAction::Verb::Button: return "button " + a.name + " " + press();
-        case ScriptAction::Verb::Key: return "key " + a.name + " " + press();
-        case ScriptAction::Verb::Click: return "click " + a.name;
-        case ScriptAction::Verb::Quit: return "quit";
-    }
-    return "quit";
-}
 
 bool parseInputScript(std::string_view text, std::string_view fileName, InputScript& out, std::string* error) {
     out.file = std::string(fileName);

@@ -26,10 +26,6 @@ struct InputScript {
     std::vector<ScriptAction> actions;  // in time order (stable for equal times)
 };
 
-// An action as its line is written, without the time: "axis Vertical 1", "key return down",
-// "click UI/Panel/Start", "quit". Parsing "<time> " + it gives the action back exactly.
-std::string scriptLine(const ScriptAction& action);
-
 // Parses script text; on a bad line returns false with *error = "FILE:LINE: what is wrong".
 bool parseInputScript(std::string_view text, std::string_view fileName, InputScript& out, std::string* error);
 

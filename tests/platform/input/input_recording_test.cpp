@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"pad connected", padConnected(true)}, EventCase{"pad gone", padConnected(false)},
                       EventCase{"script axis", scripted("axis Vertical 0.123456789")},
                       EventCase{"script button tap", scripted("button Jump tap")}, EventCase{"script key", scripted("key f9 down")},
+                      EventCase{"script key named in two words", scripted("key lshift up")},
                       EventCase{"script click with spaces", scripted("click UI/Mission Panel/Start")},
                       EventCase{"script quit", scripted("quit")}),
     testsupport::NameFromLabel{});
@@ -114,9 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEventCase{"stick with text", R"({"stick":["a",1]})", "[x, y]"},
                       BadEventCase{"pointer with a negative id", R"({"pointer":-1,"phase":"down","at":[0,0]})", "id"},
                       BadEventCase{"pointer phase unknown", R"({"pointer":0,"phase":"hover","at":[0,0]})", "phase"},
-                      BadEventCase{"script verb unknown", R"({"script":"teleport 3"})", "teleport"},
-                      BadEventCase{"script axis out of range", R"({"script":"axis Vertical 7"})", "-1..1"},
-                      BadEventCase{"two script lines", R"({"script":"quit\n0 quit"})", "one line"},
+                      BadEventCase{"script verb unknown", R"({"script":"teleport","name":"x"})", "teleport"},
+                      BadEventCase{"script axis out of range", R"({"script":"axis","name":"Vertical","value":7})", "-1..1"},
+                      BadEventCase{"script key tapped", R"({"script":"key","name":"w","press":"tap"})", "down or up"},
+                      BadEventCase{"script button without a name", R"({"script":"button","press":"tap"})", "name"},
                       BadEventCase{"nothing known", R"({"mouse":1})", "unknown input event"}),
     testsupport::NameFromLabel{});
 
@@ -142,7 +144,8 @@ TEST_F(InputRecording, TheObserverSeesDeviceEventsThenScriptLinesInOrder) {
     input->queuePointer(0, PointerSample::Kind::Down, {10, 20});
     step();
     const std::vector<std::string> want = {R"({"down":true,"key":"w"})", R"({"at":[10.0,20.0],"phase":"down","pointer":0})",
-                                           R"({"script":"axis Vertical 1"})", R"({"script":"button Jump tap"})"};
+                                           R"({"name":"Vertical","script":"axis","value":1.0})",
+                                           R"({"name":"Jump","press":"tap","script":"button"})"};
     EXPECT_EQ(seen, want);
 }
 
