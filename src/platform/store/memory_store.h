@@ -15,6 +15,7 @@ public:
     void setFloat(std::string_view key, float value) override;
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
+    std::vector<StoreWrite> entries() const override { return values_.entries(); }
 
     // Number of keys held.
     std::size_t size() const { return values_.size(); }

@@ -42,6 +42,7 @@ public:
     void setFloat(std::string_view key, float value) override;
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
+    std::vector<StoreWrite> entries() const override { return cache_.entries(); }
 
     // False when the store runs from memory only because the disk could not be used.
     bool persistent() const { return connection_ != nullptr; }

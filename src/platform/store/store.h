@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +42,8 @@ public:
     virtual bool hasKey(std::string_view key) const = 0;
     // Removes key; removing a missing key is harmless (and still reported to the observer).
     virtual void deleteKey(std::string_view key) = 0;
+    // Every key with its value (kind Int or Float), sorted by key: a snapshot of the store.
+    virtual std::vector<StoreWrite> entries() const = 0;
 
     // Sets the one observer told of every write after it happens (nullptr to clear).
     void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }

@@ -1,6 +1,8 @@
 // The in-memory table of values shared by the store implementations.
 #include "platform/store/store_values.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::optional<int> StoreValues::findInt(std::string_view key) const {
@@ -38,6 +40,14 @@ void StoreValues::putFloat(std::string_view key, float value) {
 void StoreValues::erase(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
+}
+
+std::vector<StoreWrite> StoreValues::entries() const {
+    std::vector<StoreWrite> out;
+    out.reserve(values_.size());
+    for (const auto& [key, v] : values_) out.push_back({key, v.kind, v.intValue, v.floatValue});
+    std::sort(out.begin(), out.end(), [](const StoreWrite& a, const StoreWrite& b) { return a.key < b.key; });
+    return out;
 }
 
 }  // namespace platform

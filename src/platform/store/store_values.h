@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/store/store.h"
 
@@ -37,6 +38,8 @@ public:
     std::size_t size() const { return values_.size(); }
     // Removes every key.
     void clear() { values_.clear(); }
+    // Every key with its value, sorted by key.
+    std::vector<StoreWrite> entries() const;
 
 private:
     // Transparent, so a string_view key is looked up without building a std::string.

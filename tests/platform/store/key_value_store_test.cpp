@@ -54,6 +54,25 @@ TEST_P(StoreContract, IntsAndFloatsRoundTrip) {
     for (const auto& c : floats) EXPECT_EQ(store->getFloat(c.key, 99.0f), c.value) << c.key;
 }
 
+TEST_P(StoreContract, EntriesListEveryKeySortedWithItsKind) {
+    store->setInt("unlockedlevels", 3);
+    store->setFloat("music", 0.25f);
+    store->setInt("Cash", 250);
+    store->setInt("gone", 1);
+    store->deleteKey("gone");
+    store->setFloat("Cash", 1.5f);  // a key holds one kind: the float replaced the int
+    const std::vector<StoreWrite> e = store->entries();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].key, "Cash");
+    EXPECT_EQ(e[0].kind, StoreValueKind::Float);
+    EXPECT_EQ(e[0].floatValue, 1.5f);
+    EXPECT_EQ(e[1].key, "music");
+    EXPECT_EQ(e[1].floatValue, 0.25f);
+    EXPECT_EQ(e[2].key, "unlockedlevels");
+    EXPECT_EQ(e[2].kind, StoreValueKind::Int);
+    EXPECT_EQ(e[2].intValue, 3);
+}
+
 TEST_P(StoreContract, KindsAreSeparatePerKey) {
     store->setFloat("speed", 1.5f);
     EXPECT_EQ(store->getInt("speed", -1), -1) << "a float key reads as missing through getInt";
