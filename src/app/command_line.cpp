@@ -33,7 +33,7 @@ std::string helpText() {
   --headless             no window, no OpenGL, no audio device; frames advance by --dt
   --dt S                 real seconds per headless frame (default 0.0166667)
   --frames N             quit after N frames
-  --data-dir DIR         saved progress, analytics log and screenshots
+  --data-dir DIR         saved progress, analytics log, screenshots and F9's recordings
                          (default $XDG_DATA_HOME/ironshift or ~/.local/share/ironshift)
   --content DIR          the content folder (default: beside the binary, then
                          <binary's folder>/../share/ironshift, then the source tree's)
@@ -45,7 +45,13 @@ std::string helpText() {
   --screenshot FILE.png  save the last frame (window mode)
   --no-ads               run without the advertising service
   --network MODE         none | carrier | lan (default: read the machine's interfaces)
-  --seed N               seed the game's random numbers
+  --seed N               seed the game's random numbers (a run without it picks one,
+                         and recordings keep it)
+  --record FILE          write a recording of this run to FILE: the seed, the command
+                         line, the content's hash and every input event with its frame
+  --replay FILE          play a recording back frame for frame (its scene, level,
+                         character, seed and input; saved progress is neither read nor
+                         written); other content than it was made with: exit 2
   --validate-content [DIR]
                          check every scene and template of the content folder (DIR, or
                          the one --content or the default finds), print each problem on
@@ -120,6 +126,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             unsigned long long n = 0;
             if (!parseNumber(v, n)) return bad(v, "a whole number >= 0");
             o.seed = n;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return result;
+            if (o.recordFile.empty()) return bad(o.recordFile, "a file");
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return result;
+            if (o.replayFile.empty()) return bad(o.replayFile, "a file");
         } else if (a == "--validate-content") {
             o.validateContent = true;
             // The folder is optional: the next word is it unless it is another option.
@@ -129,6 +141,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    if (!o.recordFile.empty() && !o.replayFile.empty()) {
+        result.error = "--record and --replay cannot go together (a replay is not recorded again)";
+        return result;
+    }
     if (validateDir) {
         if (!o.contentDir.empty()) {
             result.error = "--validate-content DIR and --content DIR both name the folder; give it once";
@@ -136,6 +152,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
         o.contentDir = *validateDir;
     }
+    o.commandLine = args;
     result.options = o;
     return result;
 }

@@ -23,6 +23,9 @@ struct Options {
     std::string network;              // none | carrier | lan; empty: read the machine
     std::optional<unsigned long long> seed;
     bool validateContent = false;     // check the content folder and exit (--validate-content [DIR])
+    std::string recordFile;           // --record FILE
+    std::string replayFile;           // --replay FILE
+    std::vector<std::string> commandLine;  // the words parsed, as a recording keeps them
 };
 
 struct ParseResult {

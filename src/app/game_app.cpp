@@ -3,9 +3,15 @@
 
 #include <iostream>
 #include <memory>
+#include <random>
 
 #include "app/build_list.h"
+#include "app/content_hash.h"
+#include "app/network_log.h"
 #include "app/paths.h"
+#include "app/recorder.h"
+#include "app/replayer.h"
+#include "app/run_state.h"
 #include "app/type_registry.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
@@ -24,8 +30,10 @@
 #include "app/trace_hooks.h"
 #include "platform/services/tracing_services.h"
 #include "platform/services/url.h"
+#include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/ad_overlay.h"
+#include "platform/ui/notice_line.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 
@@ -41,8 +49,9 @@ int fail(const std::string& message, int code = 2) {
 // Every service the engine is given, owned in one place for the run.
 struct Services {
     platform::Trace trace;
-    std::unique_ptr<platform::SqliteStore> store;
+    std::unique_ptr<platform::KeyValueStore> store;  // in memory for a replay: the player's progress is not touched
     std::unique_ptr<platform::AnalyticsLog> analytics;
+    std::unique_ptr<platform::NetworkService> liveNetwork;  // the machine's (or --network's), under the recorder
     std::unique_ptr<platform::NetworkService> network;
     std::unique_ptr<platform::AdService> ads;
     platform::HouseAdService* houseAds = nullptr;  // ads as the overlay draws it; null with --no-ads
@@ -68,9 +77,26 @@ struct Services {
     }
 };
 
+// A seed for a run that was given none, so every run (and its recordings) can name its own.
+std::uint64_t pickSeed() {
+    std::random_device rd;
+    return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+}
+
 }  // namespace
 
-int runGame(const Options& o) {
+int runGame(const Options& given) {
+    // A replay takes its scene, level, character, adverts and seed from the recording.
+    Options o = given;
+    Replayer replayer;
+    const bool replaying = !given.replayFile.empty();
+    if (replaying) {
+        std::string error;
+        if (!replayer.load(given.replayFile, &error)) return fail("cannot replay " + given.replayFile + ": " + error);
+        if (!replayer.options(given, o, &error)) return fail(error);
+    }
+    const RecordingHeader* recorded = replaying ? &replayer.recording().header : nullptr;
+
     if (!o.headless && !hasDisplay())
         return fail("no display server (DISPLAY is not set); to run without a window: ironshift --headless --frames 600");
 
@@ -79,35 +105,49 @@ int runGame(const Options& o) {
         return fail(o.contentDir.empty() ? "cannot find the content folder (beside the binary, in <its folder>/../share/ironshift or in the source tree); pass --content DIR"
                                          : "no content folder at " + o.contentDir);
     const std::filesystem::path dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+    const std::string hash = contentHash(contentDir);
+    if (replaying && hash != recorded->contentHash)
+        return fail("the recording " + given.replayFile + " was made with other content (" + recorded->contentHash + "; " +
+                    contentDir.string() + " is " + (hash.empty() ? "unreadable" : hash) + "): replay it with that content");
+    const std::uint64_t seed = o.seed ? *o.seed : pickSeed();
 
+    // Every live run keeps its recent frames for F9; --record writes them all.
+    Recorder recorder({seed, o.commandLine, hash});
     Services sv;
     if (!o.tracePath.empty()) {
         std::string error;
         if (!sv.trace.open(o.tracePath, &error)) return fail("cannot write the trace: " + error);
     }
-    std::string notice;  // a store moved aside is already told on stderr and in the log
-    sv.store = platform::SqliteStore::open(dataDir, &notice);
-    sv.analytics = std::make_unique<platform::FileAnalyticsLog>(dataDir / "analytics.jsonl");
-    if (!o.network.empty())
-        sv.network = std::make_unique<platform::FixedNetworkService>(*platform::parseReachability(o.network));
-    else
-        sv.network = std::make_unique<platform::SystemNetworkService>();
+    if (replaying) {
+        sv.store = std::make_unique<platform::MemoryStore>();
+        sv.analytics = std::make_unique<platform::RecordingAnalytics>();
+        sv.network = std::make_unique<ReplayedNetwork>(replayer.recording().network);
+        sv.url = std::make_unique<platform::RecordingUrlOpener>();  // a replay opens no browser
+    } else {
+        std::string notice;  // a store moved aside is already told on stderr and in the log
+        sv.store = platform::SqliteStore::open(dataDir, &notice);
+        sv.analytics = std::make_unique<platform::FileAnalyticsLog>(dataDir / "analytics.jsonl");
+        if (!o.network.empty())
+            sv.liveNetwork = std::make_unique<platform::FixedNetworkService>(*platform::parseReachability(o.network));
+        else
+            sv.liveNetwork = std::make_unique<platform::SystemNetworkService>();
+        sv.network = std::make_unique<RecordedNetwork>(*sv.liveNetwork, [&recorder](platform::Reachability r) { recorder.networkQuestion(r); });
+        sv.url = std::make_unique<platform::SystemUrlOpener>();
+    }
     if (!o.noAds) {
         platform::NetworkService* net = sv.network.get();
         auto house = std::make_unique<platform::HouseAdService>([net] { return net->reachability(); });
         sv.houseAds = house.get();
         sv.ads = std::move(house);
     }
-    sv.url = std::make_unique<platform::SystemUrlOpener>();
     if (sv.trace.isOpen()) {
-        app::traceStoreWrites(*sv.store, sv.trace);
         app::traceDebugLog(sv.trace);
         app::traceDiagnostics(sv.trace);
         sv.tracedAnalytics = std::make_unique<platform::TracingAnalytics>(*sv.analytics, sv.trace);
         if (sv.ads) sv.tracedAds = std::make_unique<platform::TracingAdService>(*sv.ads, sv.trace);
         sv.tracedUrl = std::make_unique<platform::TracingUrlOpener>(*sv.url, sv.trace);
     }
-    if (o.seed) platform::Random::seed(*o.seed);
+    platform::Random::seed(seed);
     std::string error;
 
     // The window (headless: a twin with no window and no GL that still runs UI frames).
@@ -138,25 +178,90 @@ int runGame(const Options& o) {
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
     engine.addSystem(std::make_unique<platform::RenderSystem>(window.get()));
+    platform::NoticeLine notice;
     window->setInput(&input);
     window->addOverlayDrawer([&ui, &engine] { ui.draw(engine); });
     window->addOverlayDrawer([&ads, &engine] { ads.draw(engine); }, 10);
+    window->addOverlayDrawer([&notice, &engine] { notice.draw(engine.time().realTime()); }, 20);
     if (!o.inputScript.empty() && !input.loadScript(o.inputScript, &error)) return fail("bad input script: " + error);
 
-    if (o.level) sv.store->setInt("selectedlevel", *o.level);
-    if (o.character) sv.store->setInt("Gun", *o.character);
+    // The state the run starts from: the first thing a recording keeps, or the replayed one put back.
+    if (replaying) {
+        if (!restoreRunState(recorded->state, engine, *sv.store, &error)) return fail("cannot replay " + given.replayFile + ": " + error);
+        input.setEventFeed([&replayer](std::vector<platform::InputEvent>& out) { replayer.feed(out); });
+    } else {
+        nlohmann::json state;
+        if (!captureRunState(engine, *sv.store, state, &error)) return fail("cannot take the run's start state: " + error, 1);
+        recorder.start(std::move(state));
+        if (!o.recordFile.empty() && !recorder.recordTo(o.recordFile, &error)) return fail(error);
+        input.setEventObserver([&recorder](const platform::InputEvent& e) { recorder.event(e); });
+    }
+    // The one trace line that names the recording; a replay's trace matches its recording's but for these.
+    auto traceRecording = [&engine](const std::string& event, const std::string& file) {
+        engine.trace("recording", [&](nlohmann::json& j) {
+            j["event"] = event;
+            if (!file.empty()) j["file"] = file;
+        });
+    };
+    if (replaying) traceRecording("replay", given.replayFile);
+    else if (!o.recordFile.empty()) traceRecording("record", o.recordFile);
+    if (sv.trace.isOpen()) app::traceStoreWrites(*sv.store, sv.trace);
 
-    const std::string first = o.scene.empty() ? engine.buildList().front().name : o.scene;
-    if (!engine.startWith(first, &error)) return fail("cannot start: " + error, 1);
+    if (recorded && recorded->start == "scene") {
+        // Between two scenes, as the recording began: the scene is built with nothing before it.
+        const std::string file = engine.sceneFileFor(recorded->scene);
+        if (file.empty()) return fail("cannot replay " + given.replayFile + ": no scene named \"" + recorded->scene + "\"");
+        std::shared_ptr<platform::ParsedScene> parsed = content.parseFile(file);
+        if (!engine.startWithParsed(recorded->scene, *parsed, &error)) return fail("cannot start: " + error, 1);
+    } else {
+        if (o.level) sv.store->setInt("selectedlevel", *o.level);
+        if (o.character) sv.store->setInt("Gun", *o.character);
+        const std::string first = o.scene.empty() ? engine.buildList().front().name : o.scene;
+        if (!engine.startWith(first, &error)) return fail("cannot start: " + error, 1);
+    }
+    if (!replaying)
+        // Every later scene start is a point F9's recordings can begin at.
+        engine.setSceneStartObserver([&](const std::string& scene) {
+            nlohmann::json state;
+            if (!captureRunState(engine, *sv.store, state, nullptr)) return;  // something outlives the scene: not a start
+            recorder.sceneStart(scene, std::move(state));
+            traceRecording("checkpoint", "");
+        });
 
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         window->pollEvents();
         if (window->closeRequested()) break;
         window->beginFrame();
-        engine.step(o.headless ? o.dt : window->lastFrameSeconds());
+        double dt = o.headless ? o.dt : window->lastFrameSeconds();
+        if (replaying) {
+            if (replayer.finished()) break;
+            glm::vec2 screen;
+            dt = replayer.beginFrame(&screen);
+            ui.setScreenSize(screen);
+        }
+        engine.step(dt);
+        if (replaying) {
+            replayer.endFrame();
+        } else {
+            recorder.endFrame(dt, ui.screenSize());
+            if (input.getKeyDown("f9")) {
+                // For a bug report: the last minute, from a scene start.
+                const std::filesystem::path saved = recorder.saveRecent(dataDir / "recordings", &error);
+                const double now = engine.time().realTime();
+                if (saved.empty()) {
+                    platform::diag::warn("recording", error);
+                    notice.show("Could not save a recording: " + error, now);
+                } else {
+                    traceRecording("saved", saved.string());
+                    std::cerr << "ironshift: saved the last minute of play to " << saved.string() << "\n";
+                    notice.show("Recording saved for a bug report: " + saved.string(), now);
+                }
+            }
+        }
         window->endFrame();
         if (engine.quitRequested()) break;
     }
+    if (!replaying && !recorder.finish(&error)) platform::diag::error("recording", error);
     return 0;
 }
 

@@ -22,4 +22,15 @@ struct DamageManager {
     static inline int playerHP = 0;  // the player's hit points, shared by every form; reset at level start
 };
 
+// Every static above by name, for a recording's checkpoint (a replay starts from their values):
+// a new static is listed here too. `visit(name, bool&)` / `visit(name, int&)`.
+template <class Visit>
+void visitAll(Visit&& visit) {
+    visit("MainMenu.gameplayback", MainMenu::gameplayback);
+    visit("MainMenu.CheckExitPanel", MainMenu::CheckExitPanel);
+    visit("levelselection.modeNumTemp", levelselection::modeNumTemp);
+    visit("TimeController.starttimer", TimeController::starttimer);
+    visit("DamageManager.playerHP", DamageManager::playerHP);
+}
+
 }  // namespace statics

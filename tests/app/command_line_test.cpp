@@ -30,6 +30,17 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.seed, 42u);
 }
 
+TEST(CommandLine, KeepsItsWordsForRecordings) {
+    const std::vector<std::string> words = {"--scene", "gameplay", "--record", "run.jsonl", "--level", "3"};
+    auto r = parseCommandLine(words);
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->recordFile, "run.jsonl");
+    EXPECT_EQ(r.options->commandLine, words);
+    auto p = parseCommandLine({"--replay", "bug.jsonl", "--headless"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->replayFile, "bug.jsonl");
+}
+
 TEST(CommandLine, DefaultsWithNoArguments) {
     auto r = parseCommandLine({});
     ASSERT_TRUE(r.options);
@@ -92,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineErrors,
                                            BadArgs{"screenshot not a png", {"--screenshot", "shot.jpg"}, ".png"},
                                            BadArgs{"seed not a number", {"--seed", "x"}, "--seed"},
                                            BadArgs{"content folder named twice", {"--content", "a", "--validate-content", "b"}, "once"},
+                                           BadArgs{"record without a file", {"--record"}, "needs a value"},
+                                           BadArgs{"replay of an empty name", {"--replay", ""}, "a file"},
+                                           BadArgs{"record and replay together", {"--record", "a.jsonl", "--replay", "b.jsonl"}, "cannot go together"},
                                            BadArgs{"content folder named twice, other order", {"--validate-content", "b", "--content", "a"}, "once"}),
                          testsupport::NameFromLabel());
 
@@ -99,7 +113,7 @@ TEST(CommandLine, HelpDocumentsEveryFlag) {
     auto r = parseCommandLine({"--help"});
     EXPECT_TRUE(r.help);
     for (const char* flag : {"--headless", "--dt", "--frames", "--data-dir", "--content", "--scene", "--level", "--character",
-                             "--input-script", "--trace", "--screenshot", "--no-ads", "--network", "--seed", "--validate-content"})
+                             "--input-script", "--trace", "--screenshot", "--no-ads", "--network", "--seed", "--validate-content", "--record", "--replay"})
         EXPECT_NE(app::helpText().find(flag), std::string::npos) << flag;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/game_app.h"
 #include "app/type_registry.h"
+#include "forms_script.h"
 
 namespace fs = std::filesystem;
 
@@ -35,19 +36,7 @@ TEST(GameplayEndToEnd, EveryFormBecomesActiveInOrderAndTheMinimapFollows) {
     const fs::path dir = fs::temp_directory_path() / ("ironshift-e2e-forms-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // Hotkeys of the form buttons: car r (robot) / f (fly), robot t (tiger) / v (car),
-    // tiger r (robot), flying car g (car). Each transformation takes 2 s of game time.
-    std::ofstream(dir / "input.txt") << "0.5 axis Vertical 1\n"
-                                        "1.0 key lshift down\n"
-                                        "2.0 key lshift up\n"
-                                        "2.5 axis Vertical 0\n"
-                                        "3.0 key r down\n3.1 key r up\n"      // car -> robot
-                                        "6.0 key t down\n6.1 key t up\n"      // robot -> tiger
-                                        "9.0 key r down\n9.1 key r up\n"      // tiger -> robot
-                                        "12.0 key v down\n12.1 key v up\n"    // robot -> car
-                                        "15.0 key f down\n15.1 key f up\n"    // car -> flying car
-                                        "16.0 key g down\n16.1 key g up\n"    // flying car -> car
-                                        "17.0 quit\n";
+    std::ofstream(dir / "input.txt") << e2e::kLevel3FormsScript;
     app::Options o;
     o.headless = true;
     o.frames = 60 * 20;

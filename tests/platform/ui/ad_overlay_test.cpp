@@ -10,6 +10,7 @@
 #include "platform/services/url.h"
 #include "platform/ui/ad_overlay.h"
 #include "support/case_names.h"
+#include "imgui_frame.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -108,31 +109,6 @@ protected:
     glm::vec2 closeButton() { return overlay->view().interstitial->close.center(); }
 };
 
-// A live ImGui frame with the built-in font, to see what the overlay puts in the draw list.
-class ImGuiFrame {
-public:
-    explicit ImGuiFrame(glm::vec2 size) : context_(ImGui::CreateContext()) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;  // no imgui.ini left in the working folder
-        io.DisplaySize = ImVec2(size.x, size.y);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.Fonts->AddFontDefault();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        ImGui::NewFrame();
-    }
-    ~ImGuiFrame() {
-        ImGui::EndFrame();
-        ImGui::DestroyContext(context_);
-    }
-    ImGuiFrame(const ImGuiFrame&) = delete;
-    ImGuiFrame& operator=(const ImGuiFrame&) = delete;
-    int vertices() const { return ImGui::GetBackgroundDrawList()->VtxBuffer.Size; }
-
-private:
-    ImGuiContext* context_;
-};
 
 // ---- layout ----
 
@@ -232,7 +208,7 @@ TEST_P(NothingShown, NothingIsDrawnOrHitAndTheUiBelowStillWorks) {
     for (const glm::vec2 p : {glm::vec2(640, 25), glm::vec2(100, 100), glm::vec2(640, 360)})
         EXPECT_FALSE(overlay->takesPointer(p)) << c.label;
     {
-        ImGuiFrame frame({1280, 720});
+        uitest::ImGuiFrame frame({1280, 720});
         overlay->draw(*engine);
         EXPECT_EQ(frame.vertices(), 0) << c.label;
     }
@@ -249,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NothingShown,
 TEST_F(AdOverlayLayout, ShownAdvertsPutShapesInTheDrawList) {
     build();
     house.showSmallBanner(BannerPosition::Top);
-    ImGuiFrame frame({1280, 720});
+    uitest::ImGuiFrame frame({1280, 720});
     overlay->draw(*engine);
     const int banner = frame.vertices();
     EXPECT_GT(banner, 0);

@@ -1,0 +1,142 @@
+// Record and replay on the real scenes, headless: a replay's trace is its recording's, line for
+// line and frame for frame, but for the "recording" lines that name the file; a recording made
+// with other content is refused; F9's file starts at a scene start and replays the same.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+#include "forms_script.h"
+#include "platform/store/temp_dir.h"
+#include "support/engine_fixture.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::vector<json> trace(const fs::path& file) { return platform::testing::readJsonLines(file); }
+
+// The trace as a replay must reproduce it: every line but the ones naming the recording.
+std::vector<json> played(const std::vector<json>& lines) {
+    std::vector<json> out;
+    for (const json& l : lines)
+        if (l["kind"] != "recording") out.push_back(l);
+    return out;
+}
+
+int run(const std::vector<std::string>& args) {
+    const app::ParseResult parsed = app::parseCommandLine(args);
+    EXPECT_TRUE(parsed.options) << parsed.error;
+    return parsed.options ? app::runGame(*parsed.options) : -1;
+}
+
+std::string firstDifference(const std::vector<json>& a, const std::vector<json>& b) {
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) return "line " + std::to_string(i) + ":\n  recorded " + a[i].dump() + "\n  replayed " + b[i].dump();
+    return a.size() == b.size() ? "" : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+TEST(ReplayEndToEnd, Level3ReplaysToTheRecordingsTraceFrameForFrame) {
+    platform::testing::TempDir dir;
+    std::ofstream(dir / "input.txt") << e2e::kLevel3FormsScript;
+    const std::string data = (dir / "data").string();
+    ASSERT_EQ(run({"--headless", "--frames", "1200", "--scene", "gameplay", "--level", "3", "--character", "1", "--data-dir", data,
+                   "--input-script", (dir / "input.txt").string(), "--trace", (dir / "recorded.jsonl").string(), "--record",
+                   (dir / "level3.jsonl").string()}),
+              0);
+    const std::string savedBefore = platform::testing::readFile(dir / "data/progress.db");
+
+    // Replayed with the player's own data folder: it is neither read nor written.
+    ASSERT_EQ(run({"--headless", "--replay", (dir / "level3.jsonl").string(), "--data-dir", data, "--trace",
+                   (dir / "replayed.jsonl").string()}),
+              0);
+    const std::vector<json> recorded = trace(dir / "recorded.jsonl"), replayed = trace(dir / "replayed.jsonl");
+    EXPECT_EQ(firstDifference(played(recorded), played(replayed)), "");
+    ASSERT_GT(played(recorded).size(), 100u) << "a level with forms, sounds and clicks, not an empty trace";
+    EXPECT_EQ(platform::testing::readLines(dir / "level3.jsonl").back(), R"({"end":1020})") << "the script quit at 17 s";
+    EXPECT_EQ(recorded.size() - played(recorded).size(), 1u);
+    EXPECT_EQ(replayed.size() - played(replayed).size(), 1u);
+    EXPECT_EQ(platform::testing::readFile(dir / "data/progress.db"), savedBefore);
+}
+
+TEST(ReplayEndToEnd, ARecordingOfOtherContentIsRefused) {
+    platform::testing::TempDir dir;
+    const fs::path content = dir / "content";
+    fs::copy(testsupport::contentDir(), content, fs::copy_options::recursive);
+    const std::string data = (dir / "data").string();
+    ASSERT_EQ(run({"--headless", "--frames", "30", "--scene", "render-demo", "--content", content.string(), "--data-dir", data,
+                   "--record", (dir / "demo.jsonl").string()}),
+              0);
+    ASSERT_EQ(run({"--headless", "--replay", (dir / "demo.jsonl").string(), "--content", content.string(), "--data-dir", data}), 0)
+        << "the same content replays";
+
+    std::ofstream(content / "scenes/render-demo.json", std::ios::app) << " ";  // one byte more, same scene
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--headless", "--replay", (dir / "demo.jsonl").string(), "--content", content.string(), "--data-dir", data}), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("was made with other content"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+}
+
+TEST(ReplayEndToEnd, F9SavesFromTheLastSceneStartAMinuteBackAndItReplays) {
+    platform::testing::TempDir dir;
+    // From the main menu (online: adverts come and go) to level 1, which its coin trail wins;
+    // F9 65 s after the gameplay scene was built. The interstitial opened in the level selection
+    // is still up when the gameplay scene starts, and Escape closes it there.
+    std::ofstream(dir / "input.txt") << "0.8 key escape down\n0.9 key escape up\n"          // the menu's interstitial
+                                        "1.5 key return down\n1.6 key return up\n"          // Play
+                                        "2.5 key return down\n2.6 key return up\n"          // shop: Next
+                                        "3.5 click UI/LevelSelection/ModeChooser/Mode0\n"
+                                        "4.5 click UI/LevelSelection/LevelGrid/Start\n"
+                                        "5.5 key escape down\n5.6 key escape up\n"          // the interstitial, now over the level
+                                        "6.2 key return down\n6.3 key return up\n"          // mission: Start
+                                        "6.5 axis Vertical 1\n31.5 axis Vertical 0\n"       // the coin trail
+                                        "70.0 key f9 down\n70.1 key f9 up\n71.0 quit\n";
+    const fs::path data = dir / "data";
+    ASSERT_EQ(run({"--headless", "--frames", "5000", "--scene", "mainmenu", "--network", "lan", "--data-dir", data.string(),
+                   "--input-script", (dir / "input.txt").string(), "--trace", (dir / "played.jsonl").string()}),
+              0);
+    std::vector<fs::path> saved;
+    for (const auto& e : fs::directory_iterator(data / "recordings")) saved.push_back(e.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].filename().string().rfind("recording-", 0), 0u) << saved[0];
+
+    const std::vector<json> original = trace(dir / "played.jsonl");
+    // The checkpoint it starts from: the gameplay scene's start, the last one a minute before F9.
+    std::vector<std::size_t> checkpoints;
+    std::uint64_t savedAt = 0;
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        if (original[i]["kind"] == "recording" && original[i]["event"] == "checkpoint") checkpoints.push_back(i);
+        if (original[i]["kind"] == "recording" && original[i]["event"] == "saved") savedAt = original[i]["frame"].get<std::uint64_t>();
+    }
+    ASSERT_EQ(checkpoints.size(), 1u) << "one scene start after the run's own";
+    ASSERT_EQ(savedAt, 4200u);
+    std::vector<json> fromCheckpoint;
+    for (std::size_t i = checkpoints[0] + 1; i < original.size(); ++i)
+        if (original[i]["kind"] != "recording" && original[i]["frame"].get<std::uint64_t>() <= savedAt) fromCheckpoint.push_back(original[i]);
+
+    ASSERT_EQ(run({"--headless", "--replay", saved[0].string(), "--data-dir", (dir / "elsewhere").string(), "--trace",
+                   (dir / "replayed.jsonl").string()}),
+              0);
+    const std::vector<json> replayed = played(trace(dir / "replayed.jsonl"));
+    EXPECT_EQ(firstDifference(fromCheckpoint, replayed), "");
+    auto has = [&](const json& match) {
+        for (const json& l : replayed) {
+            bool all = true;
+            for (auto it = match.begin(); it != match.end(); ++it) all = all && l.contains(it.key()) && l[it.key()] == it.value();
+            if (all) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has({{"kind", "scene_activate"}, {"scene", "gameplay"}})) << "the replay builds the gameplay scene first";
+    EXPECT_TRUE(has({{"kind", "advert"}, {"call", "closeInterstitial"}, {"source", "escape"}}))
+        << "the interstitial that was up at the scene start is up in the replay";
+    EXPECT_TRUE(has({{"kind", "store_write"}, {"key", "Cash"}, {"value", 1000}})) << "the coin trail pays out on the same frame";
+    EXPECT_TRUE(has({{"kind", "analytics"}, {"event", "GP_Sucess_M_0_L_1"}}));
+}
+
+}  // namespace
