@@ -8,7 +8,7 @@
 
 #include "app/game_app.h"
 #include "app/type_registry.h"
-#include "forms_script.h"
+#include "scripts.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +36,6 @@ TEST(GameplayEndToEnd, EveryFormBecomesActiveInOrderAndTheMinimapFollows) {
     const fs::path dir = fs::temp_directory_path() / ("ironshift-e2e-forms-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "input.txt") << e2e::kLevel3FormsScript;
     app::Options o;
     o.headless = true;
     o.frames = 60 * 20;
@@ -45,7 +44,7 @@ TEST(GameplayEndToEnd, EveryFormBecomesActiveInOrderAndTheMinimapFollows) {
     o.character = 1;
     o.dataDir = (dir / "data").string();
     o.tracePath = (dir / "trace.jsonl").string();
-    o.inputScript = (dir / "input.txt").string();
+    o.inputScript = e2e::scriptPath("level3_forms.txt");
     ASSERT_EQ(app::runGame(o), 0);
 
     const std::vector<Line> trace = readTrace(dir / "trace.jsonl");

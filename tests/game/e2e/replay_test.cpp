@@ -9,7 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
-#include "forms_script.h"
+#include "scripts.h"
 #include "platform/store/temp_dir.h"
 #include "support/engine_fixture.h"
 
@@ -42,10 +42,9 @@ std::string firstDifference(const std::vector<json>& a, const std::vector<json>&
 
 TEST(ReplayEndToEnd, Level3ReplaysToTheRecordingsTraceFrameForFrame) {
     platform::testing::TempDir dir;
-    std::ofstream(dir / "input.txt") << e2e::kLevel3FormsScript;
     const std::string data = (dir / "data").string();
     ASSERT_EQ(run({"--headless", "--frames", "1200", "--scene", "gameplay", "--level", "3", "--character", "1", "--data-dir", data,
-                   "--input-script", (dir / "input.txt").string(), "--trace", (dir / "recorded.jsonl").string(), "--record",
+                   "--input-script", e2e::scriptPath("level3_forms.txt"), "--trace", (dir / "recorded.jsonl").string(), "--record",
                    (dir / "level3.jsonl").string()}),
               0);
     const std::string savedBefore = platform::testing::readFile(dir / "data/progress.db");
