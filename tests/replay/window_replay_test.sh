@@ -16,9 +16,16 @@ trap 'rm -rf "$work"' EXIT
 # The GL driver's threads trip the leak checker's stop-the-world at exit; its other checks stay.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-xvfb-run -a "$bin" --scene gameplay --level 3 --character 1 --frames 600 --input-script "$script" \
-  --data-dir "$work/data" --record "$work/window.jsonl" --trace "$work/recorded.jsonl" >"$work/window.log" 2>&1 ||
-  { echo "FAIL: the window run exits $?:"; cat "$work/window.log"; exit 1; }
+# Display numbers from 500 up, clear of the window tests' own Xvfb (90 to 400); a server that
+# another test started on the same number at the same moment is tried again.
+for attempt in 1 2 3; do
+  rm -rf "$work/data"
+  status=0
+  xvfb-run -a -n $((500 + RANDOM % 200)) "$bin" --scene gameplay --level 3 --character 1 --frames 600 --input-script "$script" \
+    --data-dir "$work/data" --record "$work/window.jsonl" --trace "$work/recorded.jsonl" >"$work/window.log" 2>&1 || status=$?
+  grep -q "Xvfb failed to start" "$work/window.log" || break
+done
+[ "$status" -eq 0 ] || { echo "FAIL: the window run exits $status:"; cat "$work/window.log"; exit 1; }
 "$bin" --headless --replay "$work/window.jsonl" --data-dir "$work/elsewhere" --trace "$work/replayed.jsonl" >"$work/replay.log" 2>&1 ||
   { echo "FAIL: the replay exits $?:"; cat "$work/replay.log"; exit 1; }
 
