@@ -1,6 +1,7 @@
 // Recorder: checkpoints, the kept frames, --record and the F9 file.
 #include "app/recorder.h"
 
+#include <cassert>
 #include <cstdio>
 #include <ctime>
 
@@ -14,6 +15,7 @@ void Recorder::start(nlohmann::json state) {
 }
 
 bool Recorder::recordTo(const fs::path& file, std::string* error) {
+    assert(!checkpoints_.empty() && "start() first: the file begins with the run's start state");
     RecordingHeader h = base_;
     const Checkpoint& run = checkpoints_.front();
     h.start = run.start;
