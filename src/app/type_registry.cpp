@@ -1,6 +1,7 @@
 // One list of every component type the content may name.
 #include "app/type_registry.h"
 
+#include "combat/register.h"
 #include "frontend/frontend_types.h"
 #include "frontend/shop_types.h"
 #include "level/levelmanager.h"
@@ -32,6 +33,7 @@ void registerAllTypes() {
     // Game behaviour types.
     registerLevelTypes(r);
     registerMotorTypes(r);
+    registerCombatTypes(r);
     registerPlaycontrolTypes(r);
     registerShopTypes(r);
     registerFrontendTypes(r);

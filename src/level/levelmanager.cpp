@@ -10,6 +10,7 @@
 
 #include "combat/DamageManager.h"
 #include "level/ThirdPersonCharacter.h"
+#include "level/enemycounter.h"
 #include "platform/animation/animator.h"
 #include "platform/content/content_library.h"
 #include "platform/content/registry.h"
@@ -118,6 +119,11 @@ int levelmanager::startingForm(int level) {
 SceneObject* levelmanager::player(int i) const { return objectAt(players, i, "players"); }
 SceneObject* levelmanager::control(int i) const { return objectAt(controls, i, "controls"); }
 SceneObject* levelmanager::camera(int i) const { return objectAt(cameras, i, "cameras"); }
+
+SceneObject* levelmanager::targetCounter() const {
+    enemycounter* counter = enemycounter::instance.get();
+    return counter ? &counter->object() : nullptr;
+}
 
 void levelmanager::onCreate() {
     instance = this;

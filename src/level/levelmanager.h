@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/level_link.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/content/field_codec.h"
 #include "platform/core/component.h"
@@ -17,7 +18,7 @@ namespace platform {
 class Registry;
 }
 
-class levelmanager : public platform::Component {
+class levelmanager : public platform::Component, public combat::LevelLink {
 public:
     // Form indices shared by `players`, `controls` and `cameras`.
     static constexpr int kRobot = 0;
@@ -115,6 +116,11 @@ public:
 
     void onCreate() override;
     void onStart() override;
+
+    // What the level's units ask of it (combat::LevelLink).
+    platform::SceneObject* coinPopup() const override { return enemycoins.get(); }
+    platform::SceneObject* currentPlayer() const override { return currentplayer.get(); }
+    platform::SceneObject* targetCounter() const override;
 
 private:
     Outcome outcome_ = Outcome::None;
