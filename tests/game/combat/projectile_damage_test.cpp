@@ -81,6 +81,16 @@ TEST_F(ProjectileDamage, ADirectHitTakesItsDamageNamesItsOwnerAndRemovesTheShot)
     EXPECT_EQ(countNamed("Spark"), 0) << "the effect lasts LifeTimeEffect";
 }
 
+TEST_F(ProjectileDamage, AFiredCopyFindsTheImpactEffectItsTemplateNames) {
+    json gun = launcher("Gun", {{"projectile", "sparkbolt"}, {"muzzleSpeed", 30}});
+    open(sceneWith({gun, target("Enemy", "Enemy", {0, 0, 10})},
+                   {{"spark", sparkTemplate()}, {"sparkbolt", projectile("Bolt", {{"Effect", "spark"}})}}));
+    ASSERT_TRUE(launcherAt("Gun").Fire());
+    stepSeconds(0.5);
+    EXPECT_EQ(hp("Enemy"), 980);
+    EXPECT_EQ(countNamed("Spark"), 1);
+}
+
 TEST_F(ProjectileDamage, ADirectHitOnABuildingBreaksIt) {
     openWith({shot("Shot", json::object(), {0, 2, 0}, {0, 0, 30}), building("Tower", "building", {0, 2, 10})});
     stepSeconds(0.5);
