@@ -10,6 +10,7 @@
 
 #include "combat/DamageManager.h"
 #include "level/ThirdPersonCharacter.h"
+#include "level/enemycounter.h"
 #include "platform/animation/animator.h"
 #include "platform/content/content_library.h"
 #include "platform/content/registry.h"
@@ -140,6 +141,11 @@ int levelmanager::startingForm(int level) {
 SceneObject* levelmanager::player(int i) const { return platform::objectAt(players, i, kTag, "players"); }
 SceneObject* levelmanager::control(int i) const { return platform::objectAt(controls, i, kTag, "controls"); }
 SceneObject* levelmanager::camera(int i) const { return platform::objectAt(cameras, i, kTag, "cameras"); }
+
+SceneObject* levelmanager::targetCounter() const {
+    enemycounter* counter = enemycounter::instance.get();
+    return counter ? &counter->object() : nullptr;
+}
 
 void levelmanager::onCreate() {
     instance = this;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/level_link.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/content/field_codec.h"
 #include "platform/core/component.h"
@@ -18,7 +19,7 @@ namespace platform {
 class Registry;
 }
 
-class levelmanager : public platform::Component {
+class levelmanager : public platform::Component, public combat::LevelLink {
 public:
     // Form indices shared by `players`, `controls` and `cameras`.
     static constexpr int kRobot = 0;
@@ -119,6 +120,11 @@ public:
 
     // Content name, authored fields and operations (the table opens the .cpp).
     static void registerType(platform::Registry& r);
+
+    // What the level's units ask of it (combat::LevelLink).
+    platform::SceneObject* coinPopup() const override { return enemycoins.get(); }
+    platform::SceneObject* currentPlayer() const override { return currentplayer.get(); }
+    platform::SceneObject* targetCounter() const override;
 
 private:
     Outcome outcome_ = Outcome::None;

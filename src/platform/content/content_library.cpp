@@ -82,7 +82,7 @@ public:
             const TypeInfo* t = c.is_object() && c.contains("type") && c["type"].is_string()
                                     ? Registry::instance().find(c["type"].get<std::string>())
                                     : nullptr;
-            const Operation* o = findOperation(t, op);
+            const Operation* o = findOperation(t, op, given);
             if (!o) continue;
             OpArg out;
             if (!coerceArg(o->arg, given, out)) return "operation \"" + std::string(op) + "\" takes " + std::string(argKindName(o->arg));
