@@ -31,6 +31,8 @@ public:
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
     const nlohmann::json& root() const { return root_; }
+    // The tag every copy carries: the root object's, "Untagged" when it names none.
+    std::string tag() const;
 
 private:
     std::string name_;
