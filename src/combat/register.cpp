@@ -8,7 +8,10 @@
 #include "combat/DeadTime.h"
 #include "combat/DeathHook.h"
 #include "combat/DrillerDamage.h"
+#include "combat/FanRotate.h"
+#include "combat/RampEffectsManager.h"
 #include "combat/aircontrol.h"
+#include "combat/playhorn.h"
 #include "combat/weapons.h"
 #include "platform/content/registry.h"
 
@@ -23,4 +26,7 @@ void registerCombatTypes(platform::Registry& r) {
     DrillerDamage::registerType(r);
     CollisionDamage::registerType(r);
     DeathHook::registerType(r);
+    FanRotate::registerType(r);
+    playhorn::registerType(r);
+    RampEffectsManager::registerType(r);
 }
