@@ -4,12 +4,18 @@
 #include "combat/BuildingDamage.h"
 #include "combat/BuildingDisable.h"
 #include "combat/CollisionDamage.h"
+#include "combat/Damage.h"
+#include "combat/Damage1.h"
 #include "combat/DamageManager.h"
 #include "combat/DeadTime.h"
 #include "combat/DeathHook.h"
 #include "combat/DrillerDamage.h"
 #include "combat/FanRotate.h"
+#include "combat/Homing.h"
 #include "combat/RampEffectsManager.h"
+#include "combat/WeaponController.h"
+#include "combat/WeaponLauncher.h"
+#include "combat/WeaponScript.h"
 #include "combat/aircontrol.h"
 #include "combat/playhorn.h"
 #include "combat/weapons.h"
@@ -29,4 +35,10 @@ void registerCombatTypes(platform::Registry& r) {
     FanRotate::registerType(r);
     playhorn::registerType(r);
     RampEffectsManager::registerType(r);
+    WeaponLauncher::registerType(r);
+    Homing::registerType(r);
+    WeaponController::registerType(r);
+    WeaponScript::registerType(r);
+    Damage::registerType(r);
+    Damage1::registerType(r);
 }

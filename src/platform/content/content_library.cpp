@@ -186,7 +186,7 @@ std::string ContentLibrary::check(ParsedScene& scene) {
     if (doc.contains("templates")) {
         if (!doc["templates"].is_object()) return scene.file + ": \"templates\" must be an object of name: object";
         for (auto it = doc["templates"].begin(); it != doc["templates"].end(); ++it)
-            scene.localTemplates[it.key()] = std::make_unique<Template>(it.key(), scene.file, it.value());
+            scene.localTemplates[it.key()] = std::make_unique<Template>(it.key(), scene.file, it.value(), &scene);
     }
     const ParsedScene* saved = currentLocal_;
     currentLocal_ = &scene;
@@ -364,6 +364,9 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
 }
 
 void ContentLibrary::build(const ParsedScene& parsed, Scene& scene) {
+    // The templates may have moved here from the scene that was checked: copies made later
+    // look up the names in their fields beside them, in this one.
+    for (const auto& [name, t] : parsed.localTemplates) t->owner_ = &parsed;
     const ParsedScene* saved = currentLocal_;
     currentLocal_ = &parsed;
     // Every object and field exists before the first one activates.
@@ -378,14 +381,14 @@ std::string Template::tag() const {
 }
 
 SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, glm::vec3 position, glm::quat rotation) {
-    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, nullptr).front());
+    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, t.owner()).front());
     o->transform().setLocalPosition(position);
     o->transform().setLocalRotation(rotation);
     return scene.attach(std::move(o), nullptr);
 }
 
 SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, SceneObject* parent) {
-    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, nullptr).front());
+    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, t.owner()).front());
     return scene.attach(std::move(o), parent);
 }
 
