@@ -5,10 +5,14 @@
 #include "level/ThirdPersonUserControl.h"
 #include "level/checkpoint.h"
 #include "level/enemycounter.h"
+#include "level/enemywatch.h"
+#include "level/enemywatch1.h"
 #include "level/flyingcontrol.h"
 #include "level/levelmanager.h"
 #include "level/neweffects.h"
 #include "level/newpick.h"
+#include "level/objstopass.h"
+#include "level/trafficwatch.h"
 #include "level/wheelmove.h"
 #include "level/wings.h"
 #include "platform/content/registry.h"
@@ -25,4 +29,8 @@ void registerLevelTypes(platform::Registry& r) {
     ThirdPersonCharacter::registerType(r);
     ThirdPersonUserControl::registerType(r);
     flyingcontrol::registerType(r);
+    objstopass::registerType(r);
+    enemywatch::registerType(r);
+    enemywatch1::registerType(r);
+    trafficwatch::registerType(r);
 }
