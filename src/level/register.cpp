@@ -3,6 +3,7 @@
 
 #include "level/ThirdPersonCharacter.h"
 #include "level/ThirdPersonUserControl.h"
+#include "level/avoidtrafic.h"
 #include "level/checkpoint.h"
 #include "level/enemycounter.h"
 #include "level/enemywatch.h"
@@ -11,7 +12,9 @@
 #include "level/levelmanager.h"
 #include "level/neweffects.h"
 #include "level/newpick.h"
+#include "level/objopener2.h"
 #include "level/objstopass.h"
+#include "level/rotatetyre.h"
 #include "level/trafficwatch.h"
 #include "level/wheelmove.h"
 #include "level/wings.h"
@@ -33,4 +36,7 @@ void registerLevelTypes(platform::Registry& r) {
     enemywatch::registerType(r);
     enemywatch1::registerType(r);
     trafficwatch::registerType(r);
+    objopener2::registerType(r);
+    avoidtrafic::registerType(r);
+    rotatetyre::registerType(r);
 }
