@@ -1,11 +1,13 @@
 // The level layer's list of behaviours; each one's content table opens its own .cpp.
 #include "level/register.h"
 
+#include "level/Spawner.h"
 #include "level/ThirdPersonCharacter.h"
 #include "level/ThirdPersonUserControl.h"
 #include "level/avoidtrafic.h"
 #include "level/checkpoint.h"
 #include "level/enemycounter.h"
+#include "level/enemypaths.h"
 #include "level/enemywatch.h"
 #include "level/enemywatch1.h"
 #include "level/flyingcontrol.h"
@@ -37,6 +39,8 @@ void registerLevelTypes(platform::Registry& r) {
     enemywatch1::registerType(r);
     trafficwatch::registerType(r);
     objopener2::registerType(r);
+    Spawner::registerType(r);
+    enemypaths::registerType(r);
     avoidtrafic::registerType(r);
     rotatetyre::registerType(r);
 }
