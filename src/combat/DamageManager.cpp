@@ -23,9 +23,10 @@ using platform::SceneObject;
 
 namespace {
 
-// Calls `op` on the level object `o` when there is one (a scene without a level skips it).
-void callOn(SceneObject* o, const char* op, const platform::OpArg& arg = {}) {
-    if (o) platform::callFirstAnswering(*o, op, arg);
+// Calls `op` on the level object `o` when there is one (a scene without a level skips it);
+// true when something answered.
+bool callOn(SceneObject* o, const char* op, const platform::OpArg& arg = {}) {
+    return o && platform::callFirstAnswering(*o, op, arg);
 }
 
 SceneObject* levelObject(const platform::Scene& scene, SceneObject* (combat::LevelLink::*what)() const) {
@@ -107,10 +108,11 @@ void DamageManager::spawnEffect() {
 }
 
 void DamageManager::payReward() {
-    callOn(combat::levelController(scene()), "coinscount", rewardcoins);
+    const bool paid = callOn(combat::levelController(scene()), "coinscount", rewardcoins);
     combat::traceCombat(scene().engine(), "reward", [&](nlohmann::json& j) {
         j["victim"] = object().path();
         j["coins"] = rewardcoins;
+        j["paid"] = paid;  // false in a scene without a level controller
     });
 }
 

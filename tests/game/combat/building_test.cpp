@@ -109,6 +109,9 @@ TEST_F(BuildingTest, DebrisFallsAndIsGoneAtTenSecondsAndTheBuildingStandsAgainAt
     EXPECT_NE(root("Debris"), nullptr);
     stepSeconds(0.2);
     EXPECT_EQ(root("Debris"), nullptr);
+    const auto gone = combatLines("debris_gone");
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_NEAR(gone[0]["game_time"].get<double>() - combatLines("building_broken")[0]["game_time"].get<double>(), 10.0, 0.021);
     stepSeconds(14.8);
     EXPECT_FALSE(any("Tower")->activeSelf());
     stepSeconds(0.2);

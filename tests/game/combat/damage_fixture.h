@@ -19,6 +19,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/content/registry.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/particles.h"
 #include "platform/services/trace.h"
 #include "support/engine_fixture.h"
 

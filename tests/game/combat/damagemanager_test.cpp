@@ -31,7 +31,7 @@ protected:
 
 json fire(const std::string& name) {
     json f = at(name);
-    f["components"] = json::array({{{"type", "ParticleSystem"}, {"preset", "fire"}}});
+    f["components"] = json::array({{{"type", "ParticleSystem"}, {"preset", "fire"}, {"burst", 5}}});
     return f;
 }
 
@@ -102,12 +102,12 @@ TEST_P(BurningThreshold, BurnsFromTheFirstHitThatLeavesItBelowHalf) {
     EXPECT_FALSE(burning.isPlaying());
     dm("Enemy").ApplyDamage(1, {});
     EXPECT_TRUE(burning.isPlaying());
-    // Further hits keep it burning without restarting it.
-    const auto emitted = burning.emittedCount();
+    // Further hits keep it burning without starting it over (a restart would emit its burst now).
     step(10);
+    const auto emitted = burning.emittedCount();
     dm("Enemy").ApplyDamage(1, {});
     EXPECT_TRUE(burning.isPlaying());
-    EXPECT_GE(burning.emittedCount(), emitted);
+    EXPECT_EQ(burning.emittedCount(), emitted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BurningThreshold,
@@ -332,9 +332,9 @@ TEST_P(TwoHitsInOneFrame, TheSecondHitOnADeadUnitIsDropped) {
     if (std::string(c.tag) == "Player") DamageManager::playerHP = 100;
     openWith({unit("U", c.tag, {{"HP", 100}})});
     DamageManager& u = dm("U");
-    u.ApplyDamage(150, {});
+    u.ApplyDamage(100, {});  // exactly 0: dead, though not below 0
     u.ApplyDamage(150, {});  // a second projectile of the same volley
-    EXPECT_EQ(u.currentHP(), -50);  // the dropped hit took nothing
+    EXPECT_EQ(u.currentHP(), 0);  // the dropped hit took nothing
     stepSeconds(2.1);
     EXPECT_EQ(static_cast<int>(level().paid.size()), c.paid);
     EXPECT_EQ(counter().dead, c.dead);
@@ -356,6 +356,16 @@ TEST_F(DamageManagerTest, AHitThatLeavesExactlyZeroMakesTheNextOneADroppedHit) {
     EXPECT_EQ(dm("Enemy").HP, 0);
     EXPECT_EQ(level().paid.size(), 1u);
     EXPECT_EQ(counter().dead, 1);
+}
+
+TEST_F(DamageManagerTest, AUnitWhoseDeathHasBegunTakesNoHitsWhateverItsHitPoints) {
+    openWith({unit("Enemy", "Enemy", {{"HP", 800}})});
+    dm("Enemy").Dead();  // content may end a unit directly; it still waits 0.2 s for its pop-up
+    dm("Enemy").ApplyDamage(800, {});
+    EXPECT_EQ(dm("Enemy").HP, 800);
+    EXPECT_EQ(level().paid.size(), 1u);
+    EXPECT_EQ(counter().dead, 1);
+    EXPECT_EQ(combatLines("hit_dropped").size(), 1u);
 }
 
 TEST_F(DamageManagerTest, NothingTakesDamageWhileThePlayersHitPointsAreNegative) {
