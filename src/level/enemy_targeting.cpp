@@ -28,11 +28,12 @@ int firstInRange(const std::vector<platform::ObjectRef>& forms, std::size_t coun
 std::vector<platform::ObjectRef> levelPlayers(const platform::SceneObject& enemy, const char* tag) {
     const objstopass* pass = enemy.getComponent<objstopass>();
     const platform::SceneObject* manager = pass ? pass->manager.get() : nullptr;
-    const levelmanager* level = manager ? manager->getComponent<levelmanager>() : nullptr;
-    if (level) return level->players;
-    platform::diag::warn(tag, "'" + enemy.path() +
-                                  (pass ? "' found no level controller on an object tagged \"manager\"; it watches no one"
-                                        : "' has no objstopass beside it to find the manager; it watches no one"));
+    if (const levelmanager* level = manager ? manager->getComponent<levelmanager>() : nullptr) return level->players;
+    const std::string why = !pass      ? "has no objstopass beside it to find the manager"
+                            : !manager ? "found no active object tagged \"manager\" when it was created (in a scene "
+                                         "file the manager comes before the enemies)"
+                                       : "found no level controller on the manager";
+    platform::diag::warn(tag, "'" + enemy.path() + "' " + why + "; it watches no one");
     return {};
 }
 
