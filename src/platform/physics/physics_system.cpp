@@ -46,11 +46,23 @@ void PhysicsSystem::setGravity(glm::vec3 g) {
 // ---- filtering ----
 
 namespace {
-void refreshPairs(World& w, Collider& c) {
+btRigidBody* inBroadphase(Collider& c) {
     BodyRecord* r = c.record();
-    if (!r || !r->body || !r->body->getBroadphaseHandle()) return;
-    w.world.refreshBroadphaseProxy(r->body.get());
-    r->body->activate(true);
+    return r && r->body && r->body->getBroadphaseHandle() ? r->body.get() : nullptr;
+}
+
+// The pair filter runs again for every pair of one of the two (either side's refresh covers
+// the pair); only one is refreshed so the other keeps its contacts, a unit firing many shots
+// past its own colliders among them. Both wake up.
+void refreshPair(World& w, Collider& a, Collider& b) {
+    btRigidBody* ba = inBroadphase(a);
+    btRigidBody* bb = inBroadphase(b);
+    if (ba)
+        w.world.refreshBroadphaseProxy(ba);
+    else if (bb)
+        w.world.refreshBroadphaseProxy(bb);
+    if (ba) ba->activate(true);
+    if (bb) bb->activate(true);
 }
 }  // namespace
 
@@ -77,8 +89,7 @@ void PhysicsSystem::ignoreCollision(Collider& a, Collider& b, bool ignore) {
         unlinkPartner(w, sa, sb);
         unlinkPartner(w, sb, sa);
     }
-    refreshPairs(w, a);
-    refreshPairs(w, b);
+    refreshPair(w, a, b);
 }
 
 void PhysicsSystem::colliderDestroyed(Collider& c) {

@@ -38,7 +38,8 @@ public:
     void setGravity(glm::vec3 g);
 
     // ---- collision filtering ----
-    // Ignored pairs last until either collider is destroyed (disabling keeps them).
+    // Ignored pairs last until either collider is destroyed (disabling keeps them). Only `a`'s
+    // contacts are looked at again (b's, when a is not in the world yet): pass the newcomer first.
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool isCollisionIgnored(const Collider& a, const Collider& b) const;
     void setLayerCollision(int layerA, int layerB, bool collide);  // the layer collision matrix
