@@ -41,10 +41,8 @@ void EnemyUnit::take(platform::SceneObject& enemy, const char* tag) {
     follower = enemy.getComponent<platform::PathFollower>();
     animator = enemy.getComponent<platform::Animator>();
     if (!animator) animator = enemy.getComponentInChildren<platform::Animator>(true);
-    if (!follower && !reported) {
-        reported = true;
+    if (!follower)
         platform::diag::warn(tag, "'" + enemy.path() + "' has no PathFollower; it stands where it is");
-    }
 }
 
 namespace {

@@ -29,12 +29,11 @@ std::vector<platform::ObjectRef> levelPlayers(const platform::SceneObject& enemy
 // How an enemy aims: level (turns about its vertical axis only) or straight at the target.
 enum class Aim { Level, Full };
 
-// An enemy's own parts, taken when it starts.
+// An enemy's own parts, taken when it starts (a missing path follower is reported then).
 struct EnemyUnit {
     platform::Ref<platform::PathFollower> follower;
     platform::Ref<platform::Animator> animator;  // optional: on the enemy or below it
     bool engaged = false;                        // for the trace only: the last frame's state
-    bool reported = false;                       // the missing follower was reported
 
     void take(platform::SceneObject& enemy, const char* tag);
 };

@@ -50,6 +50,7 @@ struct EnemyOptions {
     bool animator = true;     // with "run" and "idle"
     bool objstopass = true;
     bool armed = true;
+    bool follower = true;
 };
 
 // An enemy's moves: "idle" (its default) and a looping one-second "run".
@@ -68,7 +69,7 @@ inline json enemy(const std::string& name, const std::string& watch, const std::
     e["components"] = json::array();
     if (o.objstopass) e["components"].push_back({{"type", "objstopass"}});
     e["components"].push_back({{"type", watch}});
-    e["components"].push_back({{"type", "PathFollower"}, {"path", idRef(path)}, {"speed", o.speed}});
+    if (o.follower) e["components"].push_back({{"type", "PathFollower"}, {"path", idRef(path)}, {"speed", o.speed}});
     if (o.animator) e["components"].push_back({{"type", "Animator"}, {"controller", enemyMoves(name + "Moves")}});
     if (o.armed) arm(e, name);
     return e;

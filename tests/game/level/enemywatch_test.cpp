@@ -216,6 +216,18 @@ TEST_F(EnemyParts, WithoutAWeaponControllerItAimsAndSaysSoOnce) {
     EXPECT_EQ(diagnosticsFrom("enemywatch"), 1);
 }
 
+TEST_F(EnemyParts, WithoutAPathFollowerItSaysSoOnceAndStillTurnsAndShoots) {
+    enemytest::EnemyOptions posted;
+    posted.follower = false;
+    startWith({enemytest::enemy("Enemy", "enemywatch1", "", posted)});
+    clearForms();
+    place(2, kPost + glm::vec3(0, 0, -20), true);
+    step(70);
+    EXPECT_NEAR(o("Enemy")->transform().forward().z, -1.0f, 1e-4f);
+    EXPECT_FALSE(shotTimes("Enemy").empty());
+    EXPECT_EQ(diagnosticsFrom("enemywatch1"), 1);
+}
+
 TEST_F(EnemyParts, TheTargetsAreTheLevelControllersPlayersTakenAtStart) {
     startWith({enemytest::patrolPath("Patrol", kPost), enemytest::enemy("Enemy", "enemywatch", "Patrol")});
     auto* watch = o("Enemy")->getComponent<enemywatch>();
