@@ -10,11 +10,14 @@
 #include "combat/DeadTime.h"
 #include "combat/DeathHook.h"
 #include "combat/DrillerDamage.h"
+#include "combat/FanRotate.h"
 #include "combat/Homing.h"
+#include "combat/RampEffectsManager.h"
 #include "combat/WeaponController.h"
 #include "combat/WeaponLauncher.h"
 #include "combat/WeaponScript.h"
 #include "combat/aircontrol.h"
+#include "combat/playhorn.h"
 #include "combat/weapons.h"
 #include "platform/content/registry.h"
 
@@ -29,6 +32,9 @@ void registerCombatTypes(platform::Registry& r) {
     DrillerDamage::registerType(r);
     CollisionDamage::registerType(r);
     DeathHook::registerType(r);
+    FanRotate::registerType(r);
+    playhorn::registerType(r);
+    RampEffectsManager::registerType(r);
     WeaponLauncher::registerType(r);
     Homing::registerType(r);
     WeaponController::registerType(r);

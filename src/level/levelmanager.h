@@ -118,13 +118,13 @@ public:
     void onCreate() override;
     void onStart() override;
 
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
+
     // What the level's units ask of it (combat::LevelLink).
     platform::SceneObject* coinPopup() const override { return enemycoins.get(); }
     platform::SceneObject* currentPlayer() const override { return currentplayer.get(); }
     platform::SceneObject* targetCounter() const override;
-
-    // Content name, authored fields and operations (the table opens the .cpp).
-    static void registerType(platform::Registry& r);
 
 private:
     Outcome outcome_ = Outcome::None;

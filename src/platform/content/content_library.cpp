@@ -375,6 +375,11 @@ void ContentLibrary::build(const ParsedScene& parsed, Scene& scene) {
     for (auto& r : roots) scene.attach(std::move(r), nullptr);
 }
 
+std::string Template::tag() const {
+    const auto it = root_.find("tag");
+    return it != root_.end() && it->is_string() ? it->get<std::string>() : std::string("Untagged");
+}
+
 SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, glm::vec3 position, glm::quat rotation) {
     std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, t.owner()).front());
     o->transform().setLocalPosition(position);

@@ -32,6 +32,8 @@ public:
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
     const nlohmann::json& root() const { return root_; }
+    // The tag every copy carries: the root object's, "Untagged" when it names none.
+    std::string tag() const;
     // The scene file that holds it (a scene-local template), whose other templates its own
     // fields may name; null for a template file.
     const ParsedScene* owner() const { return owner_; }

@@ -44,6 +44,8 @@ public:
     // Lookups over active objects (like the game expects).
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // How many active objects carry the tag (findAllWithTag's size, without the list).
+    std::size_t countWithTag(std::string_view tag) const;
     // By name anywhere in the tree, or by path from the root when it starts with '/'.
     SceneObject* find(std::string_view nameOrPath) const;
     // By path from the root, active or not ("Canvas/Panel/Button").

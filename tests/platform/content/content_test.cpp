@@ -73,6 +73,19 @@ TEST_F(Content, SceneTemplatesAreCopiedWithTheirActiveState) {
     EXPECT_EQ(under->parent(), obj("/S"));
 }
 
+TEST_F(Content, ATemplateNamesTheTagItsCopiesCarry) {
+    load(R"({"templates":{"crate":{"name":"Crate","tag":"crate"},"plain":{"name":"Plain"}},
+            "objects":[{"name":"S","components":[{"type":"Spawner","prefab":"crate"}]},
+                       {"name":"T","components":[{"type":"Spawner","prefab":"plain"}]}]})");
+    const TemplateRef crate = obj("/S")->getComponent<Spawner>()->prefab;
+    const TemplateRef plain = obj("/T")->getComponent<Spawner>()->prefab;
+    ASSERT_TRUE(crate && plain);
+    EXPECT_EQ(crate.get()->tag(), "crate");
+    EXPECT_EQ(instantiate(crate, glm::vec3(0), glm::quat(1, 0, 0, 0))->tag(), "crate");
+    EXPECT_EQ(plain.get()->tag(), "Untagged");
+    EXPECT_EQ(instantiate(plain, glm::vec3(0), glm::quat(1, 0, 0, 0))->tag(), plain.get()->tag());
+}
+
 struct BadCase {
     const char* label;
     const char* json;
