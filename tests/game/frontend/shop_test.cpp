@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +192,36 @@ INSTANTIATE_TEST_SUITE_P(Balances, ShopPurchaseTest,
                          [](const ::testing::TestParamInfo<Purchase>& info) {
                              return "Cash" + std::to_string(info.param.cash) + (info.param.bought ? "Buys" : "Refused");
                          });
+
+// A store edited by hand can hold any price; paying it never wraps the balance around.
+struct OddPrice {
+    const char* label;
+    int cash;
+    int price;
+    int cashAfter;
+};
+
+class ShopOddPriceTest : public ShopTest, public ::testing::WithParamInterface<OddPrice> {};
+
+TEST_P(ShopOddPriceTest, PayingAStoredPriceStaysWithinTheBalanceRange) {
+    const OddPrice p = GetParam();
+    store.setInt("Cash", p.cash);
+    store.setInt("firsttime", 1);
+    store.setInt("costgun1", p.price);
+    gunselection& shop = open();
+    shop.right();
+    shop.buygun();
+    EXPECT_EQ(key("Cash"), p.cashAfter);
+    EXPECT_TRUE(gunselection::isOwned(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prices, ShopOddPriceTest,
+    ::testing::Values(OddPrice{"Ordinary", 800, 500, 300}, OddPrice{"Free", 7, 0, 7},
+                      OddPrice{"NegativeAddsCoins", 100, -50, 150},
+                      OddPrice{"SmallestIntStopsAtTheTop", 100, std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max()}),
+    [](const ::testing::TestParamInfo<OddPrice>& info) { return std::string(info.param.label); });
 
 TEST_F(ShopTest, OwnershipOutlivesAReloadOfTheMenu) {
     store.setInt("Cash", 1500);

@@ -2,6 +2,7 @@
 // scale, leaving the level, adverts and the gameplay event names.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "progress/gameplay_events.h"
@@ -56,6 +57,14 @@ TEST_P(SuccessUnlock, RaisesOnlyTheHighestUnlockedLevelAndPaysAThousand) {
 
 INSTANTIATE_TEST_SUITE_P(Playcontrol, SuccessUnlock,
                          ::testing::Values(UnlockCase{5, 5, 6}, UnlockCase{3, 5, 5}, UnlockCase{40, 40, 40}));
+
+TEST_F(PlayFixture, TheSuccessRewardNearTheLargestBalanceStopsAtTheTop) {
+    store.setInt(savedkeys::Cash, std::numeric_limits<int>::max() - 1);
+    start(1, 1);
+    ASSERT_TRUE(lm().decideOutcome(Outcome::Won));
+    press("Success");
+    EXPECT_EQ(store.getInt(savedkeys::Cash), std::numeric_limits<int>::max());
+}
 
 TEST_F(PlayFixture, OnlyTheEndingThatDecidedTheLevelOpensItsPanel) {
     store.setInt(savedkeys::Cash, 0);
