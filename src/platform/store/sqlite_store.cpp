@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -96,6 +98,41 @@ OpenResult fail(int rc, bool fileExists, std::string reason) {
     return {classify(rc, fileExists), std::move(reason)};
 }
 
+std::string shortText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// Reads one row into cache. A number past what the game holds (a store edited by hand, or
+// written by a later version) is read as the nearest value it can hold, with one line naming
+// the key: a balance of five billion then stays as large as it can be instead of becoming 0.
+void loadRow(sqlite3_stmt* row, std::string_view key, StoreValues& cache) {
+    const sqlite3_int64 kind = sqlite3_column_int64(row, 1);
+    const int type = sqlite3_column_type(row, 2);
+    auto nearest = [&](const std::string& read, const std::string& held) {
+        diag::warn("store", "\"" + std::string(key) + "\" holds " + read + ", beyond what the game can hold; read as " + held);
+    };
+    if (kind == kKindInt && type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+        const int held = static_cast<int>(
+            std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        if (held != v) nearest(std::to_string(v), std::to_string(held));
+        cache.putInt(key, held);
+    } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        const double v = sqlite3_column_double(row, 2);
+        constexpr double kLargest = std::numeric_limits<float>::max();
+        float held = static_cast<float>(std::isfinite(v) ? std::clamp(v, -kLargest, kLargest) : v);
+        if (std::isfinite(v) && std::abs(v) > kLargest) nearest(shortText(v), shortText(held));
+        cache.putFloat(key, held);
+    } else if (kind == kKindFloat && type == SQLITE_NULL) {
+        // SQLite keeps a NaN as NULL.
+        cache.putFloat(key, std::numeric_limits<float>::quiet_NaN());
+    } else {
+        diag::warn("store", "skipping unreadable value under \"" + std::string(key) + "\"");
+    }
+}
+
 // Opens the file into c, checks it and loads every value into cache.
 OpenResult openInto(const fs::path& file, detail::SqliteConnection& c, StoreValues& cache) {
     std::error_code ec;
@@ -153,23 +190,7 @@ OpenResult openInto(const fs::path& file, detail::SqliteConnection& c, StoreValu
     while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
         const char* key = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 0));
         std::string_view keyView(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(load.stmt, 0)));
-        const int kind = sqlite3_column_int(load.stmt, 1);
-        const int type = sqlite3_column_type(load.stmt, 2);
-        if (kind == kKindInt && type == SQLITE_INTEGER) {
-            const sqlite3_int64 v = sqlite3_column_int64(load.stmt, 2);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                diag::warn("store", "skipping out-of-range int under \"" + std::string(keyView) + "\"");
-                continue;
-            }
-            cache.putInt(keyView, static_cast<int>(v));
-        } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-            cache.putFloat(keyView, static_cast<float>(sqlite3_column_double(load.stmt, 2)));
-        } else if (kind == kKindFloat && type == SQLITE_NULL) {
-            // SQLite keeps a NaN as NULL.
-            cache.putFloat(keyView, std::numeric_limits<float>::quiet_NaN());
-        } else {
-            diag::warn("store", "skipping unreadable value under \"" + std::string(keyView) + "\"");
-        }
+        loadRow(load.stmt, keyView, cache);
     }
     if (rc != SQLITE_DONE) return fail(rc, exists, c.message());
 
