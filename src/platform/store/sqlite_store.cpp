@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/services/log.h"
+#include "platform/store/detail/store_access.h"
 
 namespace platform {
 namespace {
@@ -25,28 +26,16 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
 
-// Why an open attempt failed: the file itself is bad (set it aside), or the disk is not usable
-// right now (never touch the file then: it may be fine and in use by another process).
-enum class OpenFailure { None, BadFile, Unusable };
+// How an open attempt went. A file SQLite opened only for reading is still read (the player
+// sees their progress) but never written.
+enum class Opened { Yes, ReadOnly, No };
 
 struct OpenResult {
-    OpenFailure failure = OpenFailure::None;
+    Opened opened = Opened::Yes;
+    detail::OpenVerdict verdict = detail::OpenVerdict::Unusable;  // when not Yes
+    detail::StoreAccess access;
     std::string reason;
 };
-
-OpenFailure classify(int rc, bool fileExists) {
-    switch (rc & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_ERROR:  // a database, but not shaped like ours
-        case SQLITE_FORMAT:
-            return OpenFailure::BadFile;
-        case SQLITE_CANTOPEN:
-            return fileExists ? OpenFailure::BadFile : OpenFailure::Unusable;
-        default:
-            return OpenFailure::Unusable;
-    }
-}
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -94,10 +83,6 @@ int run(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) 
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-OpenResult fail(int rc, bool fileExists, std::string reason) {
-    return {classify(rc, fileExists), std::move(reason)};
-}
-
 std::string shortText(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -133,75 +118,105 @@ void loadRow(sqlite3_stmt* row, std::string_view key, StoreValues& cache) {
     }
 }
 
+// An open that SQLite refused: judged by its code and what the file system shows.
+OpenResult refused(int rc, const fs::path& file, const detail::SqliteConnection& c) {
+    OpenResult r;
+    r.opened = Opened::No;
+    r.access = detail::inspectStoreAccess(file);
+    r.verdict = detail::judgeOpenFailure(rc, c.db ? sqlite3_system_errno(c.db) : 0, r.access);
+    r.reason = r.access.fileIsFolder ? "a folder stands where the file should be" : c.message();
+    return r;
+}
+
+// A file that is a database but not a sound store of ours: set aside.
+OpenResult badFile(std::string reason) {
+    OpenResult r;
+    r.opened = Opened::No;
+    r.verdict = detail::OpenVerdict::SetAside;
+    r.reason = std::move(reason);
+    return r;
+}
+
+// The first problem of an integrity report (it can run to many lines; the notice is one).
+std::string firstProblem(const std::vector<std::string>& rows) {
+    std::string all;
+    for (const std::string& row : rows) all += row + "\n";
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = all.find('\n', start);
+        const std::string line = all.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && !line.starts_with("***")) return line;
+    }
+    return "no result";
+}
+
 // Opens the file into c, checks it and loads every value into cache.
 OpenResult openInto(const fs::path& file, detail::SqliteConnection& c, StoreValues& cache) {
-    std::error_code ec;
-    const bool exists = fs::exists(file, ec);
     int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+    if (rc != SQLITE_OK) return refused(rc, file, c);
     sqlite3_extended_result_codes(c.db, 1);
     sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
 
     // Everything that only reads comes first, so a file that turns out bad is set aside
     // exactly as it was found.
     std::vector<std::string> rows;
-    if ((rc = run(c.db, "PRAGMA quick_check", &rows)) != SQLITE_OK) return fail(rc, exists, c.message());
-    if (rows.size() != 1 || rows[0] != "ok") {
-        // The report can run to many lines; the notice is one, so keep the first problem.
-        std::string first = "no result";
-        std::string all;
-        for (const std::string& row : rows) all += row + "\n";
-        for (std::size_t start = 0; start < all.size();) {
-            const std::size_t end = all.find('\n', start);
-            const std::string line = all.substr(start, end - start);
-            start = end + 1;
-            if (!line.empty() && !line.starts_with("***")) {
-                first = line;
-                break;
-            }
-        }
-        return {OpenFailure::BadFile, "integrity check failed: " + first};
-    }
+    if ((rc = run(c.db, "PRAGMA quick_check", &rows)) != SQLITE_OK) return refused(rc, file, c);
+    if (rows.size() != 1 || rows[0] != "ok") return badFile("integrity check failed: " + firstProblem(rows));
     rows.clear();
     rc = run(c.db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &rows);
-    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
-    if (!rows.empty() && rows[0] != "0") {
+    if (rc != SQLITE_OK) return refused(rc, file, c);
+    const bool hasTable = !rows.empty() && rows[0] != "0";
+    if (hasTable) {
         Statement shape;
         rc = sqlite3_prepare_v2(c.db, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &shape.stmt, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+        if ((rc & 0xff) == SQLITE_ERROR) return badFile("a database, but not a progress store: " + c.message());
+        if (rc != SQLITE_OK) return refused(rc, file, c);
     }
 
-    rows.clear();
-    if ((rc = run(c.db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) return fail(rc, exists, c.message());
-    if (rows.empty() || rows[0] != "wal") {
-        // Still durable with a rollback journal, only less friendly to a second process.
-        diag::warn("store", "write-ahead log unavailable, journal mode is " + (rows.empty() ? "?" : rows[0]));
+    // SQLite falls back to reading only when this account may not write the file.
+    const bool readOnly = sqlite3_db_readonly(c.db, "main") == 1;
+    if (!readOnly) {
+        rows.clear();
+        if ((rc = run(c.db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) return refused(rc, file, c);
+        if (rows.empty() || rows[0] != "wal") {
+            // Still durable with a rollback journal, only less friendly to a second process.
+            diag::warn("store", "write-ahead log unavailable, journal mode is " + (rows.empty() ? "?" : rows[0]));
+        }
+        if ((rc = run(c.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return refused(rc, file, c);
+        rc = run(c.db,
+                 "CREATE TABLE IF NOT EXISTS prefs("
+                 "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+        if (rc != SQLITE_OK) return refused(rc, file, c);
     }
-    if ((rc = run(c.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, exists, c.message());
 
-    rc = run(c.db,
-             "CREATE TABLE IF NOT EXISTS prefs("
-             "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
-    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
-
-    Statement load;
-    rc = sqlite3_prepare_v2(c.db, "SELECT key, kind, value FROM prefs", -1, &load.stmt, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
-    while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
-        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 0));
-        std::string_view keyView(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(load.stmt, 0)));
-        loadRow(load.stmt, keyView, cache);
+    if (hasTable || !readOnly) {
+        Statement load;
+        rc = sqlite3_prepare_v2(c.db, "SELECT key, kind, value FROM prefs", -1, &load.stmt, nullptr);
+        if (rc != SQLITE_OK) return refused(rc, file, c);
+        while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 0));
+            std::string_view keyView(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(load.stmt, 0)));
+            loadRow(load.stmt, keyView, cache);
+        }
+        if (rc != SQLITE_DONE) return refused(rc, file, c);
     }
-    if (rc != SQLITE_DONE) return fail(rc, exists, c.message());
+    if (readOnly) {
+        OpenResult r;
+        r.opened = Opened::ReadOnly;
+        r.access = detail::inspectStoreAccess(file);
+        r.verdict = detail::judgeReadOnlyOpen(r.access);
+        r.reason = "opened for reading only";
+        return r;
+    }
 
     rc = sqlite3_prepare_v3(c.db,
                             "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                             -1, SQLITE_PREPARE_PERSISTENT, &c.upsert, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+    if (rc != SQLITE_OK) return refused(rc, file, c);
     rc = sqlite3_prepare_v3(c.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                             &c.remove, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, exists, c.message());
+    if (rc != SQLITE_OK) return refused(rc, file, c);
     return {};
 }
 
@@ -245,20 +260,24 @@ std::string SqliteStore::asideName(std::int64_t unixSeconds) {
 std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& dataDir, std::string* notice) {
     if (notice) notice->clear();
     const fs::path file = dataDir / kFileName;
-    auto memoryOnly = [&](const std::string& why) {
-        tell(notice, "Progress will not be saved this session: " + why);
-        return std::unique_ptr<SqliteStore>(new SqliteStore(file, nullptr, StoreValues{}));
+    // The file is left exactly as it is; what could be read of it is still shown.
+    auto memoryOnly = [&](const std::string& message, StoreValues values) {
+        tell(notice, message);
+        return std::unique_ptr<SqliteStore>(new SqliteStore(file, nullptr, std::move(values)));
     };
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) return memoryOnly("cannot create " + dataDir.string() + " (" + ec.message() + ")");
+    if (ec) {
+        return memoryOnly("cannot create " + dataDir.string() + " (" + ec.message() + "): progress will not be saved this run",
+                          {});
+    }
 
     auto attempt = [&](std::unique_ptr<detail::SqliteConnection>& connection, StoreValues& cache) {
         connection = std::make_unique<detail::SqliteConnection>();
         cache.clear();
         OpenResult result = openInto(file, *connection, cache);
-        if (result.failure != OpenFailure::None) {
+        if (result.opened != Opened::Yes) {
             connection->leaveFilesAlone = true;
             connection.reset();
         }
@@ -268,21 +287,24 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& dataDir, std::str
     std::unique_ptr<detail::SqliteConnection> connection;
     StoreValues cache;
     OpenResult result = attempt(connection, cache);
-    if (result.failure == OpenFailure::Unusable) {
-        return memoryOnly("cannot use " + file.string() + " (" + result.reason + ")");
-    }
-    if (result.failure == OpenFailure::BadFile) {
+    if (result.opened == Opened::ReadOnly) return memoryOnly(detail::explainUnsaved(result.verdict, result.access, result.reason), std::move(cache));
+    if (result.opened == Opened::No && result.verdict != detail::OpenVerdict::SetAside)
+        return memoryOnly(detail::explainUnsaved(result.verdict, result.access, result.reason), {});
+    if (result.opened == Opened::No) {
         std::string moveError;
         const fs::path kept = moveAside(file, moveError);
         if (kept.empty()) {
             return memoryOnly(file.string() + " is damaged (" + result.reason + ") and could not be moved aside (" +
-                              moveError + ")");
+                                  moveError + "): progress will not be saved this run",
+                              {});
         }
         tell(notice, "Saved progress could not be read (" + result.reason + "); it was kept as " + kept.string() +
                          " and the game starts fresh.");
         result = attempt(connection, cache);
-        if (result.failure != OpenFailure::None) {
-            return memoryOnly("cannot create a fresh " + file.string() + " (" + result.reason + ")");
+        if (result.opened != Opened::Yes) {
+            return memoryOnly("cannot create a fresh " + file.string() + " (" + result.reason +
+                                  "): progress will not be saved this run",
+                              {});
         }
     }
     return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(connection), std::move(cache)));
