@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/build_list.h"
+#include "app/data_lock.h"
 #include "app/paths.h"
 #include "app/type_registry.h"
 #include "platform/animation/animation_system.h"
@@ -79,6 +80,13 @@ int runGame(const Options& o) {
         return fail(o.contentDir.empty() ? "cannot find the content folder (beside the binary or in the source tree); pass --content DIR"
                                          : "no content folder at " + o.contentDir);
     const std::filesystem::path dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+    // Held until every service has closed (the store's last writes included).
+    const DataFolderLock lock(dataDir);
+    if (lock.state() == DataFolderLock::State::InUse)
+        return fail("the game is already running with the data folder " + dataDir.string() +
+                    "; quit it first, or give this copy a folder of its own with --data-dir DIR");
+    if (lock.state() == DataFolderLock::State::Unavailable)
+        platform::diag::warn("app", lock.problem() + ": a second copy of the game on this folder would not be stopped");
 
     Services sv;
     if (!o.tracePath.empty()) {
