@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -241,9 +242,10 @@ fs::path moveAside(const fs::path& file, std::string& error) {
     return kept;
 }
 
-void tell(std::string* notice, const std::string& message) {
+// Says message on stderr and adds it to the notice for the player (one line).
+void tell(std::string& told, const std::string& message) {
     diag::error("store", message);
-    if (notice) *notice = message;
+    told += (told.empty() ? "" : " ") + message;
 }
 
 }  // namespace
@@ -258,12 +260,16 @@ std::string SqliteStore::asideName(std::int64_t unixSeconds) {
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& dataDir, std::string* notice) {
-    if (notice) notice->clear();
     const fs::path file = dataDir / kFileName;
+    std::string told;
+    auto made = [&](std::unique_ptr<detail::SqliteConnection> connection, StoreValues values) {
+        if (notice) *notice = told;
+        return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(connection), std::move(values), told));
+    };
     // The file is left exactly as it is; what could be read of it is still shown.
     auto memoryOnly = [&](const std::string& message, StoreValues values) {
-        tell(notice, message);
-        return std::unique_ptr<SqliteStore>(new SqliteStore(file, nullptr, std::move(values)));
+        tell(told, message);
+        return made(nullptr, std::move(values));
     };
 
     std::error_code ec;
@@ -298,7 +304,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& dataDir, std::str
                                   moveError + "): progress will not be saved this run",
                               {});
         }
-        tell(notice, "Saved progress could not be read (" + result.reason + "); it was kept as " + kept.string() +
+        tell(told, "Saved progress could not be read (" + result.reason + "); it was kept as " + kept.string() +
                          " and the game starts fresh.");
         result = attempt(connection, cache);
         if (result.opened != Opened::Yes) {
@@ -307,13 +313,27 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& dataDir, std::str
                               {});
         }
     }
-    return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(connection), std::move(cache)));
+    return made(std::move(connection), std::move(cache));
 }
 
-SqliteStore::SqliteStore(fs::path file, std::unique_ptr<detail::SqliteConnection> connection, StoreValues cache)
-    : file_(std::move(file)), connection_(std::move(connection)), cache_(std::move(cache)) {}
+SqliteStore::SqliteStore(fs::path file, std::unique_ptr<detail::SqliteConnection> connection, StoreValues cache,
+                         std::string startNotice)
+    : file_(std::move(file)), connection_(std::move(connection)), cache_(std::move(cache)) {
+    status_.startNotice = std::move(startNotice);
+    if (!connection_) {
+        status_.saving = StoreStatus::Saving::Off;
+        status_.problem = status_.startNotice;
+    }
+}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    if (!connection_ || held_.empty()) return;
+    const std::size_t held = held_.size();
+    if (!flush({})) {
+        diag::error("store", std::to_string(held) + " change(s) could not be saved before the game closed: " +
+                                 status_.problem);
+    }
+}
 
 int SqliteStore::getInt(std::string_view key, int fallback) const { return cache_.findInt(key).value_or(fallback); }
 
@@ -325,51 +345,106 @@ bool SqliteStore::hasKey(std::string_view key) const { return cache_.contains(ke
 
 void SqliteStore::setInt(std::string_view key, int value) {
     cache_.putInt(key, value);
-    const StoredValue stored{StoreValueKind::Int, value, 0.0f};
-    persist(key, &stored);
-    notifyWrite({std::string(key), StoreValueKind::Int, value, 0.0f});
+    write(key, StoredValue{StoreValueKind::Int, value, 0.0f}, {std::string(key), StoreValueKind::Int, value, 0.0f});
 }
 
 void SqliteStore::setFloat(std::string_view key, float value) {
     cache_.putFloat(key, value);
-    const StoredValue stored{StoreValueKind::Float, 0, value};
-    persist(key, &stored);
-    notifyWrite({std::string(key), StoreValueKind::Float, 0, value});
+    write(key, StoredValue{StoreValueKind::Float, 0, value}, {std::string(key), StoreValueKind::Float, 0, value});
 }
 
 void SqliteStore::deleteKey(std::string_view key) {
     cache_.erase(key);
-    persist(key, nullptr);
-    notifyWrite({std::string(key), StoreValueKind::Deleted, 0, 0.0f});
+    write(key, std::nullopt, {std::string(key), StoreValueKind::Deleted, 0, 0.0f});
 }
 
-void SqliteStore::persist(std::string_view key, const StoredValue* value) {
-    if (!connection_) return;
-    sqlite3_stmt* stmt = value ? connection_->upsert : connection_->remove;
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (value) {
-        if (value->kind == StoreValueKind::Int) {
-            sqlite3_bind_int(stmt, 2, kKindInt);
-            sqlite3_bind_int(stmt, 3, value->intValue);
-        } else {
-            sqlite3_bind_int(stmt, 2, kKindFloat);
-            sqlite3_bind_double(stmt, 3, static_cast<double>(value->floatValue));
-        }
-    }
-    // One statement in autocommit is one transaction; with synchronous=FULL it is on disk
-    // when step returns.
-    const int rc = sqlite3_step(stmt);
-    const std::string error = rc == SQLITE_DONE ? std::string() : connection_->message();
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE) {
+void SqliteStore::write(std::string_view key, const std::optional<StoredValue>& value, StoreWrite traced) {
+    if (auto it = held_.find(key); it != held_.end()) it->second = value;
+    else held_.emplace(std::string(key), value);
+    // While the disk refuses, new writes wait for the next try instead of each stalling on it.
+    traced.landed = connection_ && status_.saving == StoreStatus::Saving::Saved && flush(key);
+    status_.held = held_.size();
+    notifyWrite(traced);
+}
+
+void SqliteStore::retryIfDue() {
+    if (status_.saving != StoreStatus::Saving::Retrying || now() < nextRetry_) return;
+    flush({});
+}
+
+double SqliteStore::now() const {
+    if (clock_) return clock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool SqliteStore::flush(std::string_view current) {
+    std::string error;
+    if (!writeHeld(&error)) {
         ++failedWrites_;
-        // A full disk would fail every write; say so the first time and then now and again.
-        if (failedWrites_ == 1 || failedWrites_ % 100 == 0) {
-            diag::error("store", "could not save \"" + std::string(key) + "\": " + error + " (" +
-                                     std::to_string(failedWrites_) + " failed so far)");
+        nextRetry_ = now() + kRetrySeconds;
+        status_.held = held_.size();
+        if (status_.saving != StoreStatus::Saving::Retrying) {
+            status_.saving = StoreStatus::Saving::Retrying;
+            status_.problem = file_.string() + ": " + error;
+            // Once per outage, not once per write: a full disk refuses them all.
+            diag::error("store", "cannot save progress to " + status_.problem +
+                                     "; changes are kept in memory and tried again every few seconds");
         }
+        return false;
     }
+    Held landed;
+    landed.swap(held_);
+    status_.held = 0;
+    if (status_.saving == StoreStatus::Saving::Retrying) {
+        status_.saving = StoreStatus::Saving::Saved;
+        status_.problem.clear();
+        ++status_.recoveries;
+        diag::warn("store", "progress is saved again: " + std::to_string(landed.size()) + " held change(s) reached " +
+                                file_.string());
+    }
+    for (const auto& [key, value] : landed) {
+        if (key == current) continue;
+        StoreWrite w{key, value ? value->kind : StoreValueKind::Deleted, value ? value->intValue : 0,
+                     value ? value->floatValue : 0.0f};
+        w.retried = true;
+        notifyWrite(w);
+    }
+    return true;
+}
+
+bool SqliteStore::writeHeld(std::string* error) {
+    sqlite3* db = connection_->db;
+    auto refused = [&](std::string message) {
+        *error = std::move(message);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    // Every held change goes in one transaction: after a refusal they land together or not at all.
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return refused(connection_->message());
+    for (const auto& [key, value] : held_) {
+        sqlite3_stmt* stmt = value ? connection_->upsert : connection_->remove;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (value) {
+            if (value->kind == StoreValueKind::Int) {
+                sqlite3_bind_int(stmt, 2, kKindInt);
+                sqlite3_bind_int(stmt, 3, value->intValue);
+            } else {
+                sqlite3_bind_int(stmt, 2, kKindFloat);
+                sqlite3_bind_double(stmt, 3, static_cast<double>(value->floatValue));
+            }
+        }
+        rc = sqlite3_step(stmt);
+        const std::string message = rc == SQLITE_DONE ? std::string() : connection_->message();
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_DONE) return refused(message);
+    }
+    if (refuse_ && refuse_()) return refused(sqlite3_errstr(SQLITE_FULL));
+    // With synchronous=FULL the commit is on disk when it returns.
+    rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return refused(connection_->message());
+    return true;
 }
 
 }  // namespace platform
