@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CoinSums,
                                            Sum{kMax, kMax, kMax, 0},                   //
                                            Sum{kMax, 1, kMax, kMax - 1},               //
                                            Sum{kMin, -1, kMin, kMin + 1},              // the bottom holds too
-                                           Sum{-5, kMin, kMin, kMax},                  // -5 - kMin is past the top
+                                           Sum{-5, kMin, kMin, kMax - 4},              // -5 - kMin only just fits
                                            Sum{100, kMin, kMin + 100, kMax},           //
                                            Sum{kMin, kMax, -1, kMin},                  //
                                            Sum{kMax, kMin, -1, kMax}));
