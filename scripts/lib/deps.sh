@@ -1,6 +1,7 @@
 # Shared by scripts/play and scripts/test: makes sure the Debian packages the
-# build needs are present. As root it installs what is missing; otherwise it
-# prints the one apt-get line to run and stops.
+# build and scripts/test's content check (Python 3) need are present. As root
+# it installs what is missing; otherwise it prints the one apt-get line to run
+# and stops.
 IRONSHIFT_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri
@@ -8,6 +9,7 @@ IRONSHIFT_PACKAGES=(
   libimgui-dev fonts-dejavu-core libstb-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
+  python3
 )
 
 ironshift_missing_packages() {

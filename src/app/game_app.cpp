@@ -22,7 +22,7 @@
 #include "platform/services/log.h"
 #include "platform/services/network.h"
 #include "platform/services/trace.h"
-#include "platform/services/trace_hooks.h"
+#include "app/trace_hooks.h"
 #include "platform/services/tracing_services.h"
 #include "platform/services/url.h"
 #include "platform/store/sqlite_store.h"
@@ -55,7 +55,7 @@ struct Services {
     std::unique_ptr<platform::AdService> tracedAds;
     std::unique_ptr<platform::UrlOpener> tracedUrl;
 
-    ~Services() { platform::untraceLogs(); }
+    ~Services() { app::untraceLogs(); }
 
     platform::EngineServices view() {
         platform::EngineServices s;
@@ -109,9 +109,9 @@ int runGame(const Options& o) {
     }
     sv.url = std::make_unique<platform::SystemUrlOpener>();
     if (sv.trace.isOpen()) {
-        platform::traceStoreWrites(*sv.store, sv.trace);
-        platform::traceDebugLog(sv.trace);
-        platform::traceDiagnostics(sv.trace);
+        app::traceStoreWrites(*sv.store, sv.trace);
+        app::traceDebugLog(sv.trace);
+        app::traceDiagnostics(sv.trace);
         sv.tracedAnalytics = std::make_unique<platform::TracingAnalytics>(*sv.analytics, sv.trace);
         if (sv.ads) sv.tracedAds = std::make_unique<platform::TracingAdService>(*sv.ads, sv.trace);
         sv.tracedUrl = std::make_unique<platform::TracingUrlOpener>(*sv.url, sv.trace);
@@ -148,7 +148,7 @@ int runGame(const Options& o) {
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
     engine.addSystem(std::make_unique<platform::RenderSystem>(window.get()));
-    window->addEventListener([&input](const SDL_Event& e) { input.handleEvent(&e); });
+    window->setInput(&input);
     window->addOverlayDrawer([&ui, &engine] { ui.draw(engine); });
     window->addOverlayDrawer([&ads, &engine] { ads.draw(engine); }, 10);
     window->addOverlayDrawer([&saveNotice, &engine] { saveNotice.draw(engine); }, 20);

@@ -1,10 +1,9 @@
 // One list of every component type the content may name.
 #include "app/type_registry.h"
 
-#include "frontend/frontend_types.h"
-#include "frontend/shop_types.h"
-#include "level/levelmanager.h"
-#include "level/motor_types.h"
+#include "combat/register.h"
+#include "frontend/register.h"
+#include "level/register.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content/registry.h"
@@ -12,8 +11,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_system.h"
-#include "playcontrol/pacing_types.h"
-#include "playcontrol/playcontrol_types.h"
+#include "playcontrol/register.h"
 
 namespace app {
 
@@ -29,13 +27,11 @@ void registerAllTypes() {
     platform::registerRenderTypes(r);
     platform::registerUiTypes(r);
     platform::registerAudioTypes(r);
-    // Game behaviour types.
+    // Game behaviour types, one list per layer.
+    registerCombatTypes(r);
     registerLevelTypes(r);
-    registerMotorTypes(r);
     registerPlaycontrolTypes(r);
-    registerShopTypes(r);
     registerFrontendTypes(r);
-    registerPacingTypes(r);
 }
 
 }  // namespace app

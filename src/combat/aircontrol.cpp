@@ -7,11 +7,30 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/vehicle/wheel_collider.h"
 #include "platform/services/log.h"
+
+void aircontrol::registerType(platform::Registry& r) {
+    r.add<aircontrol>("aircontrol")
+        .field("nossound", &aircontrol::nossound)
+        .field("boost", &aircontrol::boost)
+        .field("DampingVelocity", &aircontrol::DampingVelocity)
+        .field("Car", &aircontrol::Car)
+        .field("carnitro", &aircontrol::carnitro)
+        .field("airtime", &aircontrol::airtime)
+        .field("Cars", &aircontrol::Cars)
+        .op("Spdup", &aircontrol::Spdup)
+        .op("Spdup1", &aircontrol::Spdup1)
+        .op("Spdup2", &aircontrol::Spdup2)
+        .op("Spddown", &aircontrol::Spddown)
+        .op("Spddown1", &aircontrol::Spddown1)
+        .op("Waitforsec", &aircontrol::Waitforsec)
+        .op("waitforsecbreak", &aircontrol::waitforsecbreak);
+}
 
 using namespace platform;
 

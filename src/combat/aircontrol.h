@@ -12,6 +12,10 @@
 #include "platform/physics/vehicle/car_controller.h"
 #include "platform/physics/vehicle/chase_camera.h"
 
+namespace platform {
+class Registry;
+}
+
 class aircontrol : public platform::Component {
 public:
     platform::ObjectRef nossound;  // carries the boost sound's audio source
@@ -50,6 +54,9 @@ public:
     bool clutchReleased() const { return breakin; }
     int wheelsOffGround() const { return tiresOnGround; }
     bool airArmed() const { return airactive; }
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
 private:
     bool brake = false;

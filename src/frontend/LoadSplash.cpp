@@ -1,10 +1,20 @@
 // LoadSplash: debug log off, the consent panel until the player continues, then the menu.
 #include "frontend/LoadSplash.h"
 
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "platform/services/url.h"
 #include "progress/savedkeys.h"
+
+void LoadSplash::registerType(platform::Registry& r) {
+    r.add<LoadSplash>("LoadSplash")
+        .field("consent", &LoadSplash::consent)
+        .field("privacyUrl", &LoadSplash::privacyUrl)
+        .op("MainMenu", &LoadSplash::MainMenu)
+        .op("NextScene", &LoadSplash::NextScene)
+        .op("PrivacyPolicy", &LoadSplash::PrivacyPolicy);
+}
 
 void LoadSplash::onStart() {
     platform::DebugLog::disableForGood();

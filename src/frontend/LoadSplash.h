@@ -31,6 +31,6 @@ public:
 
     void onStart() override;
 
-private:
-    friend void registerFrontendTypes(platform::Registry&);
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 };

@@ -4,6 +4,7 @@
 #include "frontend/gunselection.h"
 #include "frontend/levelselection.h"
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/ads.h"
 #include "platform/services/analytics.h"
@@ -14,17 +15,46 @@
 #include "platform/ui/text.h"
 #include "progress/savedkeys.h"
 #include "progress/sceneloading.h"
+#include "progress/analytics_events.h"
+#include "progress/buttonclick.h"
+
+void MainMenu::registerType(platform::Registry& r) {
+    r.add<MainMenu>("MainMenu")
+        .field("dummyAds_Loading", &MainMenu::dummyAds_Loading)
+        .field("settingp", &MainMenu::settingp)
+        .field("quitp", &MainMenu::quitp)
+        .field("mainmenu", &MainMenu::mainmenu)
+        .field("gunselectionPanel", &MainMenu::gunselectionPanel)
+        .field("levelselection", &MainMenu::levelselection)
+        .field("selectionbar", &MainMenu::selectionbar)
+        .field("loadingpanel", &MainMenu::loadingpanel)
+        .field("buttonSound", &MainMenu::buttonSound)
+        .field("totalcash", &MainMenu::totalcash)
+        .field("cashtext", &MainMenu::cashtext)
+        .field("rateusUrl", &MainMenu::rateusUrl)
+        .field("moreappsUrl", &MainMenu::moreappsUrl)
+        .field("privacyUrl", &MainMenu::privacyUrl)
+        .op("Play", &MainMenu::Play)
+        .op("Next", &MainMenu::Next)
+        .op("startmission", &MainMenu::startmission)
+        .op("Settings", &MainMenu::Settings)
+        .op("SettingBack", &MainMenu::SettingBack)
+        .op("Quit", &MainMenu::Quit)
+        .op("Yes", &MainMenu::Yes)
+        .op("No", &MainMenu::No)
+        .op("ModeSelectionBtnAds", &MainMenu::ModeSelectionBtnAds)
+        .op("Back", &MainMenu::Back)
+        .op("upgrade", &MainMenu::upgrade)
+        .op("OnView", &MainMenu::OnView)
+        .op("Rateus", &MainMenu::Rateus)
+        .op("MoreApps", &MainMenu::MoreApps)
+        .op("Privacy", &MainMenu::Privacy)
+        .op("LoadYourAsyncScene", &MainMenu::LoadYourAsyncScene)
+        .op("gameplay", &MainMenu::gameplay);
+}
 
 
 namespace {
-
-void setActive(const platform::ObjectRef& o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void logEvent(const std::string& name) {
-    if (platform::AnalyticsLog* log = platform::engine().services().analytics) log->logEvent(name);
-}
 
 platform::AdService* adService() { return platform::engine().services().ads; }
 
@@ -44,7 +74,7 @@ void hideBanners(platform::AdService& ads) {
 void MainMenu::onStart() {
     if (adService()) {
         bannerHook(false);
-        logEvent("MM_Show");
+        progress::logEvent("MM_Show");
     }
     // A level may have left the game frozen.
     platform::engine().setTimeScale(1.0);
@@ -70,9 +100,7 @@ void MainMenu::bannerHook(bool large) {
         ads->showSmallBanner(platform::BannerPosition::Top);
 }
 
-void MainMenu::click() {
-    if (platform::AudioSource* src = object().getComponent<platform::AudioSource>()) src->playOneShot(buttonSound);
-}
+void MainMenu::click() { progress::playClick(*this, buttonSound); }
 
 void MainMenu::openLink(const std::string& url) {
     if (!networkReachable()) return;
@@ -83,7 +111,7 @@ void MainMenu::openLink(const std::string& url) {
 void MainMenu::Play() {
     if (adService()) {
         bannerHook(false);
-        logEvent("MM_Play");
+        progress::logEvent("MM_Play");
     }
     click();
     setActive(mainmenu, false);
@@ -92,7 +120,7 @@ void MainMenu::Play() {
 
 void MainMenu::Next() {
     if (gunselection* shop = gunselection::instance.get())
-        logEvent("Player_Selection_" + std::to_string(shop->i));
+        progress::logEvent("Player_Selection_" + std::to_string(shop->i));
     else
         platform::diag::warn("menu", "no character shop: \"Player_Selection_\" not logged");
     click();
@@ -119,7 +147,7 @@ void MainMenu::Settings() {
 
 void MainMenu::SettingBack() {
     bannerHook(false);
-    logEvent("MM_Setting");
+    progress::logEvent("MM_Setting");
 }
 
 void MainMenu::Quit() {
@@ -130,14 +158,14 @@ void MainMenu::Quit() {
         ads->showLargeBanner(platform::BannerPosition::TopLeft);
         if (networkReachable()) setActive(dummyAds_Loading, true);
     }
-    logEvent("MM_Exit");
+    progress::logEvent("MM_Exit");
     click();
     setActive(quitp, true);
     setActive(mainmenu, false);
 }
 
 void MainMenu::Yes() {
-    logEvent("MM_Exit_Yes");
+    progress::logEvent("MM_Exit_Yes");
     click();
     if (platform::AppControl* app = platform::engine().services().app) app->requestQuit();
 }
@@ -145,7 +173,7 @@ void MainMenu::Yes() {
 void MainMenu::No() {
     CheckExitPanel = false;
     bannerHook(false);
-    logEvent("MM_Exit_No");
+    progress::logEvent("MM_Exit_No");
     click();
     setActive(mainmenu, true);
     setActive(quitp, false);
@@ -153,7 +181,7 @@ void MainMenu::No() {
 
 void MainMenu::ModeSelectionBtnAds() {
     bannerHook(false);
-    logEvent("Mode_Selected_" + std::to_string(statics::levelselection::modeNumTemp));
+    progress::logEvent("Mode_Selected_" + std::to_string(statics::levelselection::modeNumTemp));
 }
 
 void MainMenu::Back() {
@@ -171,13 +199,13 @@ void MainMenu::OnView() { click(); }
 void MainMenu::Rateus() {
     click();
     openLink(rateusUrl);
-    logEvent("MM_Rate");
+    progress::logEvent("MM_Rate");
 }
 
 void MainMenu::MoreApps() {
     click();
     openLink(moreappsUrl);
-    logEvent("MM_More");
+    progress::logEvent("MM_More");
 }
 
 void MainMenu::Privacy() {

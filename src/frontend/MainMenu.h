@@ -72,9 +72,10 @@ public:
     void onStart() override;
     void onFrame() override;
 
-private:
-    friend void registerFrontendTypes(platform::Registry&);
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
+private:
     // Held-activation load of "gameplay", one frame late.
     platform::Routine LoadYourAsyncScene();
     // Immediate load of "gameplay"; nothing in the code calls it.

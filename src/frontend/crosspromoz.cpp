@@ -4,25 +4,33 @@
 #include <string>
 
 #include "platform/animation/animator.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "platform/services/network.h"
 #include "platform/services/url.h"
 #include "platform/ui/image.h"
+#include "platform/core/list_entry.h"
+
+void crosspromoz::registerType(platform::Registry& r) {
+    r.add<crosspromoz>("crosspromoz")
+        .field("icons", &crosspromoz::icons)
+        .field("placeholder", &crosspromoz::placeholder)
+        .field("current", &crosspromoz::current)
+        .field("gameurls", &crosspromoz::gameurls)
+        .op("iconshow", &crosspromoz::iconshow)
+        .op("iconpres1", &crosspromoz::iconpres1)
+        .op("iconpres2", &crosspromoz::iconpres2);
+}
 
 namespace {
 
 void showIcon(const std::vector<platform::ObjectRef>& slots, std::size_t slot, const std::vector<std::string>& icons,
               int icon) {
-    if (slot >= slots.size() || !slots[slot]) {
-        platform::diag::warn("crosspromoz", "no icon slot " + std::to_string(slot));
-        return;
-    }
-    if (icon < 0 || static_cast<std::size_t>(icon) >= icons.size()) {
-        platform::diag::warn("crosspromoz", "no icon " + std::to_string(icon));
-        return;
-    }
-    if (auto* image = slots[slot]->getComponent<platform::UiImage>()) image->sprite = icons[icon];
+    platform::SceneObject* placed = platform::objectAt(slots, static_cast<long long>(slot), "crosspromoz", "placeholder");
+    const std::string* sprite = platform::listEntry(icons, icon, "crosspromoz", "icons");
+    if (!placed || !sprite) return;
+    if (auto* image = placed->getComponent<platform::UiImage>()) image->sprite = *sprite;
 }
 
 }  // namespace
@@ -50,9 +58,6 @@ void crosspromoz::iconpres2() { openGame(second); }
 void crosspromoz::openGame(int index) {
     const auto& services = platform::engine().services();
     if (!services.network || services.network->reachability() == platform::Reachability::None) return;
-    if (index < 0 || static_cast<std::size_t>(index) >= gameurls.size()) {
-        platform::diag::warn("crosspromoz", "no link for icon " + std::to_string(index));
-        return;
-    }
-    if (services.url) services.url->open(gameurls[index]);  // the service refuses anything but http/https
+    const std::string* link = platform::listEntry(gameurls, index, "crosspromoz", "gameurls");
+    if (link && services.url) services.url->open(*link);  // the service refuses anything but http/https
 }

@@ -31,9 +31,10 @@ public:
 
     void onEnable() override;
 
-private:
-    friend void registerShopTypes(platform::Registry&);
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
+private:
     // Opens gameurls[index] when the network is reachable.
     void openGame(int index);
 };

@@ -1,11 +1,21 @@
 // The star-rating panel.
 #include "frontend/feedback.h"
 
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "platform/services/network.h"
 #include "platform/services/url.h"
 #include "platform/ui/image.h"
+
+void feedback::registerType(platform::Registry& r) {
+    r.add<feedback>("feedback")
+        .field("stars", &feedback::stars)
+        .field("ok", &feedback::ok)
+        .field("storeurl", &feedback::storeurl)
+        .op("starfeedback", &feedback::starfeedback)
+        .op("OpenStore", &feedback::OpenStore);
+}
 
 void feedback::onEnable() {
     for (const auto& star : stars)

@@ -4,31 +4,51 @@
 #include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/render/material.h"
 #include "platform/services/analytics.h"
 #include "platform/services/log.h"
 #include "platform/ui/text.h"
 #include "progress/savedkeys.h"
+#include "progress/analytics_events.h"
+#include "platform/core/list_entry.h"
+#include "progress/buttonclick.h"
+
+void gunselection::registerType(platform::Registry& r) {
+    r.add<gunselection>("gunselection")
+        .field("Guns", &gunselection::Guns)
+        .field("cost", &gunselection::cost)
+        .field("guncost", &gunselection::guncost)
+        .field("buybutton", &gunselection::buybutton)
+        .field("nocash", &gunselection::nocash)
+        .field("buttonSound", &gunselection::buttonSound)
+        .field("DroidMaterial", &gunselection::DroidMaterial)
+        .field("RobotMaterial", &gunselection::RobotMaterial)
+        .field("CarMaterial", &gunselection::CarMaterial)
+        .field("DroidTexture1", &gunselection::DroidTexture1)
+        .field("DroidTexture2", &gunselection::DroidTexture2)
+        .field("DroidTexture3", &gunselection::DroidTexture3)
+        .field("RobotTexture1", &gunselection::RobotTexture1)
+        .field("RobotTexture2", &gunselection::RobotTexture2)
+        .field("RobotTexture3", &gunselection::RobotTexture3)
+        .field("CarTexture1", &gunselection::CarTexture1)
+        .field("CarTexture2", &gunselection::CarTexture2)
+        .field("CarTexture3", &gunselection::CarTexture3)
+        .op("gunselected", &gunselection::gunselected)
+        .op("left", &gunselection::left)
+        .op("right", &gunselection::right)
+        .op("buygun", &gunselection::buygun);
+}
 
 platform::Ref<gunselection> gunselection::instance;
 
 namespace {
 
-void logEvent(const std::string& name) {
-    if (platform::AnalyticsLog* log = platform::engine().services().analytics) log->logEvent(name);
-}
-
-void setActive(const platform::ObjectRef& obj, bool on) {
-    if (obj) obj->setActive(on);
-}
-
 // A character index the authored lists may not cover: one line and the step is skipped.
-bool inRange(int index, std::size_t size, const char* list) {
-    if (index >= 0 && static_cast<std::size_t>(index) < size) return true;
-    platform::diag::warn("gunselection", "character " + std::to_string(index) + " is outside " + list + " (" +
-                                             std::to_string(size) + " entries)");
-    return false;
+template <class T>
+bool inRange(int index, const std::vector<T>& list, const char* listName) {
+    return platform::listEntry(list, index, "gunselection", listName) != nullptr;
 }
 
 void retexture(const std::string& material, const std::string& texture) {
@@ -50,14 +70,14 @@ void gunselection::onCreate() {
 }
 
 void gunselection::onEnable() {
-    logEvent("Player_Selection_Show");
+    progress::logEvent("Player_Selection_Show");
     platform::engine().setTimeScale(1.0);
     gunselected(0);
 }
 
 void gunselection::onStart() {
     i = 0;
-    selectedgun = inRange(0, Guns.size(), "Guns") ? Guns[0] : platform::ObjectRef();
+    selectedgun = inRange(0, Guns, "Guns") ? Guns[0] : platform::ObjectRef();
     if (guncost) guncost->setText(!cost.empty() && cost[0] != 0 ? "$" + std::to_string(cost[0]) : "");
     savedkeys::setInt(savedkeys::Gun, 0);
     setActive(selectedgun, true);
@@ -74,14 +94,14 @@ void gunselection::onStart() {
 
 void gunselection::gunselected(int index) {
     playButtonSound();
-    if (!inRange(index, Guns.size(), "Guns")) return;
+    if (!inRange(index, Guns, "Guns")) return;
 
     if (isOwned(index)) {
         savedkeys::setInt(savedkeys::Gun, index);
         if (guncost) guncost->setText("");
         setActive(buybutton, false);
     } else {
-        if (guncost) guncost->setText(inRange(index, cost.size(), "cost") ? std::to_string(cost[index]) : "");
+        if (guncost) guncost->setText(inRange(index, cost, "cost") ? std::to_string(cost[index]) : "");
         setActive(buybutton, true);
     }
 
@@ -106,13 +126,13 @@ void gunselection::right() {
 
 void gunselection::buygun() {
     playButtonSound();
-    if (!inRange(i, cost.size(), "cost")) return;
+    if (!inRange(i, cost, "cost")) return;
 
     const int cash = savedkeys::getInt(savedkeys::Cash);
     if (cash < cost[i]) {
         setActive(nocash, true);
         platform::DebugLog::line("Don't have enough money!!!");
-        logEvent("Player_Selection_Buy_Fail_" + std::to_string(i));
+        progress::logEvent("Player_Selection_Buy_Fail_" + std::to_string(i));
         return;
     }
     // The stored key still holds the price while the character is not owned.
@@ -121,7 +141,7 @@ void gunselection::buygun() {
     savedkeys::setInt(key, i);
     const int bought = i;
     gunselected(bought);
-    logEvent("Player_Selection_Buy_Success_" + std::to_string(bought));
+    progress::logEvent("Player_Selection_Buy_Success_" + std::to_string(bought));
 }
 
 void gunselection::SwitchTexture() {
@@ -139,7 +159,4 @@ void gunselection::SwitchTexture() {
     retexture(CarMaterial, *car);
 }
 
-void gunselection::playButtonSound() {
-    if (buttonSound.empty()) return;
-    if (platform::AudioSource* src = object().getComponent<platform::AudioSource>()) src->playOneShot(buttonSound);
-}
+void gunselection::playButtonSound() { progress::playClick(*this, buttonSound); }

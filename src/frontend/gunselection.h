@@ -61,9 +61,10 @@ public:
     void onEnable() override;
     void onStart() override;
 
-private:
-    friend void registerShopTypes(platform::Registry&);
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
+private:
     // Puts the texture set of the shown character on the three shared materials.
     void SwitchTexture();
     // The click, as a one-shot on this object's audio source.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/services/analytics.h"
@@ -11,22 +12,31 @@
 #include "platform/ui/button.h"
 #include "platform/ui/tweens.h"
 #include "progress/savedkeys.h"
+#include "progress/analytics_events.h"
+#include "platform/core/list_entry.h"
+#include "progress/buttonclick.h"
+
+void levelselection::registerType(platform::Registry& r) {
+    r.add<levelselection>("levelselection")
+        .field("levels", &levelselection::levels)
+        .field("selectedlevel", &levelselection::selectedlevel)
+        .field("buttonSound", &levelselection::buttonSound)
+        .field("lvlselection", &levelselection::lvlselection)
+        .field("seasonselection", &levelselection::seasonselection)
+        .field("modes", &levelselection::modes)
+        .field("modelocks", &levelselection::modelocks)
+        .op("selected_level", &levelselection::selected_level)
+        .op("modeselected", &levelselection::modeselected)
+        .op("afterseason", &levelselection::afterseason)
+        .op("ModeChecker", &levelselection::ModeChecker);
+}
 
 
 namespace {
 
-void logEvent(const std::string& name) {
-    if (platform::AnalyticsLog* log = platform::engine().services().analytics) log->logEvent(name);
-}
-
 // Element index of list, or null with one warning when the content has no such element.
 platform::SceneObject* element(const std::vector<platform::ObjectRef>& list, int index, const char* what) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-        platform::diag::warn("levelselection", std::string(what) + " " + std::to_string(index) + " is outside the " +
-                                                   std::to_string(list.size()) + " authored; step skipped");
-        return nullptr;
-    }
-    return list[static_cast<std::size_t>(index)].get();
+    return platform::objectAt(list, index, "levelselection", what);
 }
 
 void setInteractable(platform::SceneObject& o, bool on) {
@@ -54,8 +64,8 @@ int levelselection::modeOf(int u) {
 }
 
 void levelselection::onEnable() {
-    logEvent("Mode_Selection_Show");
-    logEvent("Level_Selection_Show");
+    progress::logEvent("Mode_Selection_Show");
+    progress::logEvent("Level_Selection_Show");
     if (seasonselection) seasonselection->setActive(true);
     platform::engine().setTimeScale(1.0);
     // Only an edited store or a shorter level grid can put the progress out of range.
@@ -97,7 +107,7 @@ void levelselection::selected_level(int lvl) {
         level->transform().setLocalScale({1.0f, 1.0f, 1.0f});
     }
     if (platform::SceneObject* chosen = element(levels, selectedlevel - 1, "level button")) setTween(*chosen, true);
-    logEvent("Level_Selected_M_" + std::to_string(modeNumTemp) + "_L_" + std::to_string(lvl));
+    progress::logEvent("Level_Selected_M_" + std::to_string(modeNumTemp) + "_L_" + std::to_string(lvl));
 }
 
 void levelselection::afterseason() {
@@ -121,6 +131,4 @@ void levelselection::modeselected() {
     afterseason();
 }
 
-void levelselection::click() {
-    if (platform::AudioSource* src = object().getComponent<platform::AudioSource>()) src->playOneShot(buttonSound);
-}
+void levelselection::click() { progress::playClick(*this, buttonSound); }

@@ -41,9 +41,10 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
-    friend void registerFrontendTypes(platform::Registry&);
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
+private:
     // Opens and highlights the mode buttons up to num.
     void ModeChecker(int num);
     // Plays the click through this object's audio source.

@@ -2,9 +2,21 @@
 #include "frontend/settingscript.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/ui/slider.h"
 #include "progress/savedkeys.h"
+
+void settingscript::registerType(platform::Registry& r) {
+    r.add<settingscript>("settingscript")
+        .field("Musicslider", &settingscript::Musicslider)
+        .field("Soundslider", &settingscript::Soundslider)
+        .field("Sound", &settingscript::Sound)
+        .field("Music", &settingscript::Music)
+        .op("MusicSelector", &settingscript::MusicSelector)
+        .op("volumeSelector", &settingscript::volumeSelector)
+        .op("Qualityset", &settingscript::Qualityset);
+}
 
 // The volumes live on the sources; scenes without a settings object (the gameplay scene)
 // read the saved keys through their sources' volumeKey.

@@ -29,6 +29,6 @@ public:
 
     void onStart() override;
 
-private:
-    friend void registerShopTypes(platform::Registry&);
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 };

@@ -6,11 +6,25 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
+
+void ThirdPersonCharacter::registerType(platform::Registry& r) {
+    r.add<ThirdPersonCharacter>("ThirdPersonCharacter")
+        .field("m_MovingTurnSpeed", &ThirdPersonCharacter::m_MovingTurnSpeed)
+        .field("m_StationaryTurnSpeed", &ThirdPersonCharacter::m_StationaryTurnSpeed)
+        .field("m_JumpPower", &ThirdPersonCharacter::m_JumpPower)
+        .field("m_GravityMultiplier", &ThirdPersonCharacter::m_GravityMultiplier)
+        .field("m_RunCycleLegOffset", &ThirdPersonCharacter::m_RunCycleLegOffset)
+        .field("m_MoveSpeedMultiplier", &ThirdPersonCharacter::m_MoveSpeedMultiplier)
+        .field("m_AnimSpeedMultiplier", &ThirdPersonCharacter::m_AnimSpeedMultiplier)
+        .field("m_GroundCheckDistance", &ThirdPersonCharacter::m_GroundCheckDistance)
+        .field("effect1", &ThirdPersonCharacter::effect1);
+}
 
 using namespace platform;
 

@@ -12,6 +12,10 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigidbody.h"
 
+namespace platform {
+class Registry;
+}
+
 class ThirdPersonCharacter : public platform::Component {
 public:
     // Authored.
@@ -49,6 +53,9 @@ public:
     void onStart() override;
     // Root-motion hand-over: the animator's travel becomes the body's horizontal velocity.
     void onAnimatorMove() override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
 private:
     void HandleGroundedMovement(bool crouch, bool jump);

@@ -2,12 +2,17 @@
 #include "level/ThirdPersonUserControl.h"
 
 #include "level/ThirdPersonCharacter.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/services/log.h"
+
+void ThirdPersonUserControl::registerType(platform::Registry& r) {
+    r.add<ThirdPersonUserControl>("ThirdPersonUserControl");
+}
 
 using namespace platform;
 

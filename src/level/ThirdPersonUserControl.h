@@ -10,6 +10,10 @@
 
 class ThirdPersonCharacter;
 
+namespace platform {
+class Registry;
+}
+
 class ThirdPersonUserControl : public platform::Component {
 public:
     platform::Ref<ThirdPersonCharacter> m_Character;  // on the same object, found at start
@@ -23,4 +27,7 @@ public:
     void onFrame() override;
     // Reads the axes and the crouch key and moves the character.
     void onPhysics() override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 };

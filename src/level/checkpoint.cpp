@@ -2,9 +2,14 @@
 #include "level/checkpoint.h"
 
 #include "level/levelmanager.h"
+#include "platform/content/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
+
+void checkpoint::registerType(platform::Registry& r) {
+    r.add<checkpoint>("checkpoint").field("marker", &checkpoint::marker);
+}
 
 namespace {
 

@@ -5,11 +5,18 @@
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 
+namespace platform {
+class Registry;
+}
+
 class checkpoint : public platform::Component {
 public:
     platform::ObjectRef marker;  // optional: shown with the volume and hidden with it
 
     void onTriggerEnter(platform::Collider& other) override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
 private:
     bool reached_ = false;

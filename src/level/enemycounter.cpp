@@ -3,7 +3,19 @@
 
 #include <string>
 
+#include "platform/content/registry.h"
 #include "platform/services/log.h"
+#include "platform/core/list_entry.h"
+
+void enemycounter::registerType(platform::Registry& r) {
+    r.add<enemycounter>("enemycounter")
+        .field("counter", &enemycounter::counter)
+        .field("extracounter", &enemycounter::extracounter)
+        .field("enemies", &enemycounter::enemies)
+        .field("extras", &enemycounter::extras)
+        .op("deadcounter", &enemycounter::deadcounter)
+        .op("deadcounterextra", &enemycounter::deadcounterextra);
+}
 
 platform::Ref<enemycounter> enemycounter::instance;
 
@@ -13,12 +25,7 @@ constexpr const char* kTag = "enemycounter";
 
 // Shows list[index] when it is set; an index outside the list is one diagnostic line.
 void bringOn(const std::vector<platform::ObjectRef>& list, int index, const char* listName) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-        platform::diag::warn(kTag, std::string(listName) + "[" + std::to_string(index) + "] is outside its " +
-                                       std::to_string(list.size()) + " entries; step skipped");
-        return;
-    }
-    if (platform::SceneObject* o = list[static_cast<std::size_t>(index)].get()) o->setActive(true);
+    if (const platform::ObjectRef* r = platform::listEntry(list, index, kTag, listName)) setActive(*r, true);
 }
 
 // Moves `at` to the next entry and shows it; stays on the last entry.

@@ -7,6 +7,10 @@
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 
+namespace platform {
+class Registry;
+}
+
 class enemycounter : public platform::Component {
 public:
     static platform::Ref<enemycounter> instance;  // the live level's counter; empty once it is gone
@@ -22,4 +26,7 @@ public:
     void deadcounterextra();
 
     void onStart() override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 };

@@ -6,11 +6,28 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
+
+void flyingcontrol::registerType(platform::Registry& r) {
+    r.add<flyingcontrol>("flyingcontrol")
+        .field("forwardSpeed", &flyingcontrol::forwardSpeed)
+        .field("backwardSpeed", &flyingcontrol::backwardSpeed)
+        .field("climbSpeed", &flyingcontrol::climbSpeed)
+        .field("descendSpeed", &flyingcontrol::descendSpeed)
+        .field("yawSpeed", &flyingcontrol::yawSpeed)
+        .field("acceleration", &flyingcontrol::acceleration)
+        .field("minHeight", &flyingcontrol::minHeight)
+        .field("maxHeight", &flyingcontrol::maxHeight)
+        .field("bankAngle", &flyingcontrol::bankAngle)
+        .field("pitchAngle", &flyingcontrol::pitchAngle)
+        .field("bankSmoothing", &flyingcontrol::bankSmoothing)
+        .field("body", &flyingcontrol::body);
+}
 
 using namespace platform;
 

@@ -10,6 +10,10 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
 
+namespace platform {
+class Registry;
+}
+
 class flyingcontrol : public platform::Component {
 public:
     // Authored.
@@ -32,6 +36,9 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onPhysics() override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
 private:
     platform::Ref<platform::Rigidbody> body_;

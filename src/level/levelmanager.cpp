@@ -10,6 +10,7 @@
 
 #include "combat/DamageManager.h"
 #include "level/ThirdPersonCharacter.h"
+#include "level/enemycounter.h"
 #include "platform/animation/animator.h"
 #include "platform/content/content_library.h"
 #include "platform/content/registry.h"
@@ -18,9 +19,62 @@
 #include "platform/services/app_services.h"
 #include "platform/services/log.h"
 #include "platform/ui/minimap.h"
+#include "progress/analytics_events.h"
 #include "progress/coins.h"
-#include "progress/gameplay_events.h"
 #include "progress/savedkeys.h"
+#include "platform/core/list_entry.h"
+
+void levelmanager::registerType(platform::Registry& r) {
+    r.add<levelmanager>("levelmanager")
+        .field("levels", &levelmanager::levels)
+        .field("selectedlevel", &levelmanager::selectedlevel)
+        .field("selectedgun", &levelmanager::selectedgun)
+        .field("remaintargets", &levelmanager::remaintargets)
+        .field("seasonnum", &levelmanager::seasonnum)
+        .field("coinsearned", &levelmanager::coinsearned)
+        .field("targets", &levelmanager::targets)
+        .field("targetcoins", &levelmanager::targetcoins)
+        .field("players", &levelmanager::players)
+        .field("controls", &levelmanager::controls)
+        .field("cameras", &levelmanager::cameras)
+        .field("Trans", &levelmanager::Trans)
+        .field("playerpos", &levelmanager::playerpos)
+        .field("player1_colours", &levelmanager::player1_colours)
+        .field("player2_colours", &levelmanager::player2_colours)
+        .field("player3_colours", &levelmanager::player3_colours)
+        .field("minimap", &levelmanager::minimap)
+        .field("currentplayer", &levelmanager::currentplayer)
+        .field("env", &levelmanager::env)
+        .field("windance", &levelmanager::windance)
+        .field("enemies_remain", &levelmanager::enemies_remain)
+        .field("coinstext", &levelmanager::coinstext)
+        .field("dinoavat", &levelmanager::dinoavat)
+        .field("dinoanim", &levelmanager::dinoanim)
+        .field("currentlevelz", &levelmanager::currentlevelz)
+        .field("othercanvas", &levelmanager::othercanvas)
+        .field("enemycoinsprefab", &levelmanager::enemycoinsprefab)
+        .field("enemycoins", &levelmanager::enemycoins)
+        .field("TransfromDumyCars", &levelmanager::TransfromDumyCars)
+        .field("trees", &levelmanager::trees)
+        .op("delaystartup", &levelmanager::delaystartup)
+        .op("RobotoTiger", &levelmanager::RobotoTiger)
+        .op("TigertoRobot", &levelmanager::TigertoRobot)
+        .op("RobotoCar", &levelmanager::RobotoCar)
+        .op("CartoRobot", &levelmanager::CartoRobot)
+        .op("CartoFlyingCar", &levelmanager::CartoFlyingCar)
+        .op("FlyingCartoCar", &levelmanager::FlyingCartoCar)
+        .op("rt", &levelmanager::rt)
+        .op("tr", &levelmanager::tr)
+        .op("rc", &levelmanager::rc)
+        .op("cr", &levelmanager::cr)
+        .op("coinscount", &levelmanager::coinscount)
+        .op("cointextz", &levelmanager::cointextz)
+        .op("countfunt", &levelmanager::countfunt)
+        .op("victorydance", &levelmanager::victorydance)
+        .op("failcall", &levelmanager::failcall)
+        .op("waitfail", &levelmanager::waitfail)
+        .op("waitsuccess", &levelmanager::waitsuccess);
+}
 
 using platform::ObjectRef;
 using platform::SceneObject;
@@ -33,28 +87,6 @@ constexpr const char* kTag = "levelmanager";
 constexpr double kTransformSeconds = 2.0;
 constexpr float kCarLift = 2.0f;     // the car lands on its wheels above the robot's feet
 constexpr float kRobotDrop = 1.8f;   // and the robot stands back down on the road
-
-// list[index] when it is there; one diagnostic line and null when the index is outside the list.
-template <class T>
-const T* entry(const std::vector<T>& list, int index, const char* listName) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-        platform::diag::warn(kTag, std::string(listName) + "[" + std::to_string(index) + "] is outside its " +
-                                       std::to_string(list.size()) + " entries; step skipped");
-        return nullptr;
-    }
-    return &list[static_cast<std::size_t>(index)];
-}
-
-SceneObject* objectAt(const std::vector<ObjectRef>& list, int index, const char* listName) {
-    const ObjectRef* r = entry(list, index, listName);
-    return r ? r->get() : nullptr;
-}
-
-void setActive(SceneObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void setActive(const ObjectRef& o, bool on) { setActive(o.get(), on); }
 
 // Gives `to` the local position and rotation of `from` (forms share one parent).
 void copyLocalPose(SceneObject* from, SceneObject* to) {
@@ -75,15 +107,6 @@ void pointMinimapAt(const ObjectRef& minimap, SceneObject* target) {
     platform::Minimap* m = minimap->getComponent<platform::Minimap>();
     if (!m) m = minimap->getComponentInChildren<platform::Minimap>(true);
     if (m) m->setPlayer(target);
-}
-
-// A saved key the menus keep in range; an edited store is read as the first choice.
-int inRangeOr(int value, int lo, int hi, int fallback, const char* key) {
-    if (value >= lo && value <= hi) return value;
-    platform::diag::warn(kTag, std::string("saved \"") + key + "\" = " + std::to_string(value) + " is outside " +
-                                   std::to_string(lo) + ".." + std::to_string(hi) + "; playing " +
-                                   std::to_string(fallback) + " instead");
-    return fallback;
 }
 
 }  // namespace
@@ -116,9 +139,14 @@ int levelmanager::startingForm(int level) {
     return kStart[level - 1];
 }
 
-SceneObject* levelmanager::player(int i) const { return objectAt(players, i, "players"); }
-SceneObject* levelmanager::control(int i) const { return objectAt(controls, i, "controls"); }
-SceneObject* levelmanager::camera(int i) const { return objectAt(cameras, i, "cameras"); }
+SceneObject* levelmanager::player(int i) const { return platform::objectAt(players, i, kTag, "players"); }
+SceneObject* levelmanager::control(int i) const { return platform::objectAt(controls, i, kTag, "controls"); }
+SceneObject* levelmanager::camera(int i) const { return platform::objectAt(cameras, i, kTag, "cameras"); }
+
+SceneObject* levelmanager::targetCounter() const {
+    enemycounter* counter = enemycounter::instance.get();
+    return counter ? &counter->object() : nullptr;
+}
 
 void levelmanager::onCreate() {
     instance = this;
@@ -136,19 +164,19 @@ void levelmanager::onStart() {
     const int storedLevel = savedkeys::getInt(savedkeys::selectedlevel);
     const int unlocked = savedkeys::getInt(savedkeys::unlockedlevels);
     platform::DebugLog::line("selectedlevel " + std::to_string(storedLevel) + " unlockedlevels " + std::to_string(unlocked));
-    selectedlevel = inRangeOr(storedLevel, 1, kLevelCount, 1, "selectedlevel");
+    selectedlevel = savedkeys::inRange(storedLevel, 1, kLevelCount, 1, savedkeys::selectedlevel, kTag);
     const int li = selectedlevel - 1;
 
-    if (const int* goal = entry(targetcoins, li, "targetcoins"); goal && coinstext)
+    if (const int* goal = platform::listEntry(targetcoins, li, kTag, "targetcoins"); goal && coinstext)
         coinstext->setText(coinCounterText(0, *goal));
 
     progress::logGameplayEvent("GP_Statement_Start_M_", selectedlevel);
     progress::logGameplayEvent("GP_Show_M_", selectedlevel);
 
-    selectedgun = inRangeOr(savedkeys::getInt(savedkeys::Gun), 0, kCharacterCount - 1, 0, "Gun");
+    selectedgun = savedkeys::inRange(savedkeys::getInt(savedkeys::Gun), 0, kCharacterCount - 1, 0, savedkeys::Gun, kTag);
     dressTiger();
 
-    copyLocalPose(objectAt(playerpos, li, "playerpos"), player(kRobot));
+    copyLocalPose(platform::objectAt(playerpos, li, kTag, "playerpos"), player(kRobot));
 
     for (int i = 0; i < static_cast<int>(players.size()); ++i) {
         setActive(players[static_cast<std::size_t>(i)], false);
@@ -156,9 +184,9 @@ void levelmanager::onStart() {
         setActive(camera(i), false);
     }
 
-    if (const int* t = entry(targets, li, "targets")) remaintargets = *t;
+    if (const int* t = platform::listEntry(targets, li, kTag, "targets")) remaintargets = *t;
 
-    if (const platform::TemplateRef* level = entry(levels, li, "levels"); level && *level)
+    if (const platform::TemplateRef* level = platform::listEntry(levels, li, kTag, "levels"); level && *level)
         currentlevelz = platform::instantiate(*level, transform().position(), transform().rotation());
 
     delaystartup();
@@ -172,8 +200,8 @@ void levelmanager::dressTiger() {
     if (tiger) {
         platform::Animator* anim = tiger->getComponent<platform::Animator>();
         if (!anim) anim = tiger->getComponentInChildren<platform::Animator>(true);
-        const platform::AvatarRef* avatar = entry(dinoavat, selectedgun, "dinoavat");
-        const platform::AnimatorControllerRef* controller = entry(dinoanim, selectedgun, "dinoanim");
+        const platform::AvatarRef* avatar = platform::listEntry(dinoavat, selectedgun, kTag, "dinoavat");
+        const platform::AnimatorControllerRef* controller = platform::listEntry(dinoanim, selectedgun, kTag, "dinoanim");
         if (anim && avatar) anim->useAvatar(*avatar);
         if (anim && controller) anim->useController(*controller);
     }
@@ -210,7 +238,7 @@ void levelmanager::makeCurrent(int to) {
 
 void levelmanager::beginTransform(int from, int to, int trans, const char* completion) {
     SceneObject* a = player(from);
-    SceneObject* t = objectAt(Trans, trans, "Trans");
+    SceneObject* t = platform::objectAt(Trans, trans, kTag, "Trans");
     setActive(control(from), false);
     setActive(a, false);
     copyLocalPose(a, t);
@@ -222,7 +250,7 @@ void levelmanager::beginTransform(int from, int to, int trans, const char* compl
 
 void levelmanager::endTransform(int to, int trans) {
     setActive(camera(to), true);
-    setActive(objectAt(Trans, trans, "Trans"), false);
+    setActive(platform::objectAt(Trans, trans, kTag, "Trans"), false);
     setActive(control(to), true);
     setActive(player(to), true);
 }
@@ -247,7 +275,7 @@ void levelmanager::RobotoCar() { beginTransform(kRobot, kCar, 2, "rc"); }
 void levelmanager::CartoRobot() {
     // The store is read again here; a character outside the three shows no dummy car.
     const int g = savedkeys::getInt(savedkeys::Gun);
-    if (g >= 0 && g < kCharacterCount) setActive(objectAt(TransfromDumyCars, g, "TransfromDumyCars"), true);
+    if (g >= 0 && g < kCharacterCount) setActive(platform::objectAt(TransfromDumyCars, g, kTag, "TransfromDumyCars"), true);
     beginTransform(kCar, kRobot, 3, "cr");
 }
 
@@ -278,7 +306,7 @@ void levelmanager::cr() {
 
 // ---- coins, targets and the two endings ----
 
-const int* levelmanager::coinGoal() const { return entry(targetcoins, selectedlevel - 1, "targetcoins"); }
+const int* levelmanager::coinGoal() const { return platform::listEntry(targetcoins, selectedlevel - 1, kTag, "targetcoins"); }
 
 void levelmanager::cointextz() {
     const int* goal = coinGoal();

@@ -6,25 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "combat/level_link.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/content/field_codec.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
+#include "progress/savedkeys.h"
 
 namespace platform {
 class Registry;
 }
 
-class levelmanager : public platform::Component {
+class levelmanager : public platform::Component, public combat::LevelLink {
 public:
     // Form indices shared by `players`, `controls` and `cameras`.
     static constexpr int kRobot = 0;
     static constexpr int kTiger = 1;
     static constexpr int kCar = 2;
     static constexpr int kFlyingCar = 3;
-    static constexpr int kLevelCount = 40;
+    static constexpr int kLevelCount = savedkeys::kLevelCount;
     static constexpr int kCharacterCount = 3;
 
     static platform::Ref<levelmanager> instance;  // the live controller; empty once it is gone
@@ -116,6 +118,14 @@ public:
     void onCreate() override;
     void onStart() override;
 
+    // What the level's units ask of it (combat::LevelLink).
+    platform::SceneObject* coinPopup() const override { return enemycoins.get(); }
+    platform::SceneObject* currentPlayer() const override { return currentplayer.get(); }
+    platform::SceneObject* targetCounter() const override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
+
 private:
     Outcome outcome_ = Outcome::None;
     bool outcomePanelOpened_ = false;
@@ -137,6 +147,3 @@ private:
     // Calls the operation `op` of the first other component on this object that has one.
     void callOnManager(const char* op);
 };
-
-// Registers the level behaviours with the registry.
-void registerLevelTypes(platform::Registry& registry);

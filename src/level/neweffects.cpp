@@ -4,7 +4,18 @@
 #include <string>
 
 #include "combat/weapons.h"
+#include "platform/content/registry.h"
 #include "platform/services/log.h"
+
+void neweffects::registerType(platform::Registry& r) {
+    r.add<neweffects>("neweffects")
+        .field("effect1", &neweffects::effect1)
+        .field("robo", &neweffects::robo)
+        .field("totalbtns", &neweffects::totalbtns)
+        .op("Smash", &neweffects::Smash)
+        .op("GetBodyEffect", &neweffects::GetBodyEffect)
+        .op("waitoff", &neweffects::waitoff);
+}
 
 void neweffects::onStart() {
     if (effect1) effect1->setActive(false);

@@ -6,6 +6,10 @@
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 
+namespace platform {
+class Registry;
+}
+
 class neweffects : public platform::Component {
 public:
     platform::ObjectRef effect1;              // body effect shown after an attack
@@ -20,6 +24,9 @@ public:
     void waitoff();
 
     void onStart() override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
 private:
     void showFireButtons(bool on);

@@ -5,14 +5,21 @@
 
 #include "combat/DamageManager.h"
 #include "level/levelmanager.h"
+#include "platform/content/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/services/log.h"
 
-namespace {
-
-void setActive(const platform::ObjectRef& o, bool on) {
-    if (o) o->setActive(on);
+void newpick::registerType(platform::Registry& r) {
+    r.add<newpick>("newpick")
+        .field("healthimg", &newpick::healthimg)
+        .field("coinimg", &newpick::coinimg)
+        .field("coins", &newpick::coins)
+        .field("healthbar", &newpick::healthbar)
+        .op("coinseffect", &newpick::coinseffect)
+        .op("waitoff", &newpick::waitoff);
 }
+
+namespace {
 
 }  // namespace
 

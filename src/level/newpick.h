@@ -7,6 +7,10 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/slider.h"
 
+namespace platform {
+class Registry;
+}
+
 class newpick : public platform::Component {
 public:
     static constexpr int kCoinValue = 100;
@@ -29,6 +33,9 @@ public:
     void waitoff();
 
     void onTriggerEnter(platform::Collider& other) override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
 private:
     void pickCoin();

@@ -1,8 +1,13 @@
 // wheelmove: the tween follows whether the form's animator is in its "run" state.
 #include "level/wheelmove.h"
 
+#include "platform/content/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/services/log.h"
+
+void wheelmove::registerType(platform::Registry& r) {
+    r.add<wheelmove>("wheelmove").field("player", &wheelmove::player);
+}
 
 void wheelmove::onCreate() {
     spin_ = object().getComponent<platform::RotationTween>();

@@ -6,12 +6,19 @@
 #include "platform/core/handle.h"
 #include "platform/ui/tweens.h"
 
+namespace platform {
+class Registry;
+}
+
 class wheelmove : public platform::Component {
 public:
     platform::Ref<platform::Animator> player;  // whose "run" state spins the part
 
     void onCreate() override;
     void onFrame() override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
 private:
     platform::Ref<platform::RotationTween> spin_;

@@ -2,6 +2,11 @@
 #include "level/wings.h"
 
 #include "platform/animation/animator.h"
+#include "platform/content/registry.h"
+
+void wings::registerType(platform::Registry& r) {
+    r.add<wings>("wings").field("wing", &wings::wing);
+}
 
 void wings::onEnable() { setWingAnimators(true); }
 void wings::onDisable() { setWingAnimators(false); }

@@ -6,12 +6,19 @@
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 
+namespace platform {
+class Registry;
+}
+
 class wings : public platform::Component {
 public:
     std::vector<platform::ObjectRef> wing;  // objects whose animators follow this one
 
     void onEnable() override;
     void onDisable() override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
 private:
     void setWingAnimators(bool on);

@@ -5,14 +5,23 @@
 
 #include "level/levelmanager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "playcontrol/gameplay_events.h"
 #include "progress/savedkeys.h"
+#include "platform/core/list_entry.h"
+
+void TimeController::registerType(platform::Registry& r) {
+    r.add<TimeController>("TimeController")
+        .field("timeTM", &TimeController::timeTM)
+        .field("timeToCompleteLevels", &TimeController::timeToCompleteLevels)
+        .field("timeToCompleteLevel", &TimeController::timeToCompleteLevel)
+        .field("timer", &TimeController::timer);
+}
 
 
 namespace {
-constexpr int kLevelCount = 40;
 constexpr const char* kRed = "<color=#ff0000>";
 constexpr const char* kEndColour = "</color>";
 }  // namespace
@@ -28,18 +37,9 @@ std::string TimeController::displayText(int minutes, int seconds) {
 }
 
 void TimeController::onStart() {
-    int level = savedkeys::getInt(savedkeys::selectedlevel);
-    if (level < 1 || level > kLevelCount) {
-        platform::diag::warn("TimeController", "saved \"selectedlevel\" = " + std::to_string(level) +
-                                                   " is outside 1..40; timing level 1 instead");
-        level = 1;
-    }
-    const auto i = static_cast<std::size_t>(level - 1);
-    if (i < timeToCompleteLevels.size())
-        timeToCompleteLevel = static_cast<float>(timeToCompleteLevels[i]);
-    else
-        platform::diag::warn("TimeController", "timeToCompleteLevels[" + std::to_string(i) + "] is outside its " +
-                                                   std::to_string(timeToCompleteLevels.size()) + " entries; step skipped");
+    const int level = savedkeys::levelToPlay("TimeController");
+    if (const int* limit = platform::listEntry(timeToCompleteLevels, level - 1, "TimeController", "timeToCompleteLevels"))
+        timeToCompleteLevel = static_cast<float>(*limit);
 }
 
 void TimeController::timeUp() {

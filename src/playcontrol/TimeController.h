@@ -12,6 +12,10 @@
 #include "platform/ui/text.h"
 #include "progress/statics.h"
 
+namespace platform {
+class Registry;
+}
+
 class TimeController : public platform::Component, public statics::TimeController {
 public:
     platform::Ref<platform::Text> timeTM;    // the countdown display (rich text)
@@ -29,6 +33,9 @@ public:
     void onStart() override;
     // The countdown step, every rendered frame while `starttimer` is on.
     void onFrame() override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
 private:
     // Time ran out: event, failure request, countdown off (nothing of it when the level is decided).

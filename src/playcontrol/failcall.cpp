@@ -2,9 +2,14 @@
 #include "playcontrol/failcall.h"
 
 #include "level/levelmanager.h"
+#include "platform/content/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/services/log.h"
+
+void failcall::registerType(platform::Registry& r) {
+    r.add<failcall>("failcall");
+}
 
 void failcall::onTriggerEnter(platform::Collider& other) {
     platform::SceneObject& who = other.object();

@@ -2,7 +2,7 @@
 #include "playcontrol/gameplay_events.h"
 
 #include "level/levelmanager.h"
-#include "progress/gameplay_events.h"
+#include "progress/analytics_events.h"
 #include "progress/savedkeys.h"
 
 namespace playcontrol {

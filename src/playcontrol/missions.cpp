@@ -1,12 +1,22 @@
 // missions: the typewriter of the mission briefing.
 #include "playcontrol/missions.h"
 
+#include "platform/content/registry.h"
 #include "platform/services/log.h"
 #include "progress/savedkeys.h"
+#include "platform/core/list_entry.h"
+
+void missions::registerType(platform::Registry& r) {
+    r.add<missions>("missions")
+        .field("typingSound", &missions::typingSound)
+        .field("n", &missions::n)
+        .field("missionbottom", &missions::missionbottom)
+        .field("bottomstatements", &missions::bottomstatements)
+        .op("missionbottomread", &missions::missionbottomread)
+        .op("skipstartstatement", &missions::skipstartstatement);
+}
 
 namespace {
-
-constexpr int kLevelCount = 40;
 
 // The characters of a UTF-8 statement, each kept whole (a multi-byte letter is one step).
 std::vector<std::string> characters(const std::string& s) {
@@ -30,26 +40,16 @@ missions::missions()
     : wait1(platform::waitSeconds(kFirstWait)), wait2(platform::waitSeconds(kCharWait)) {}
 
 void missions::onStart() {
-    const int level = savedkeys::getInt(savedkeys::selectedlevel);
-    if (level < 1 || level > kLevelCount) {
-        platform::diag::warn("missions", "saved \"selectedlevel\" = " + std::to_string(level) +
-                                             " is outside 1..40; briefing level 1 instead");
-        n = 0;
-        return;
-    }
-    n = level - 1;
+    n = savedkeys::levelToPlay("missions") - 1;
 }
 
 platform::Routine missions::missionbottomread() {
     if (missionbottom) missionbottom->setText("");
     co_await platform::WaitAwaiter(wait1);
     // Read after the first wait, so a run begun with the scene sees this level's index.
-    if (n < 0 || static_cast<std::size_t>(n) >= bottomstatements.size()) {
-        platform::diag::warn("missions", "bottomstatements[" + std::to_string(n) + "] is outside its " +
-                                             std::to_string(bottomstatements.size()) + " entries; nothing typed");
-        co_return;
-    }
-    const std::vector<std::string> chars = characters(bottomstatements[static_cast<std::size_t>(n)]);
+    const std::string* statement = platform::listEntry(bottomstatements, n, "missions", "bottomstatements");
+    if (!statement) co_return;
+    const std::vector<std::string> chars = characters(*statement);
     for (const std::string& c : chars) {
         co_await platform::WaitAwaiter(wait2);
         if (typingSound) typingSound->play();

@@ -11,6 +11,10 @@
 #include "platform/core/routine.h"
 #include "platform/ui/text.h"
 
+namespace platform {
+class Registry;
+}
+
 class missions : public platform::Component {
 public:
     static constexpr double kFirstWait = 0.5;  // game seconds before the first character
@@ -33,4 +37,7 @@ public:
 
     // Scene start: the statement index from the saved level.
     void onStart() override;
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 };

@@ -4,6 +4,7 @@
 #include "progress/statics.h"
 #include "level/levelmanager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/services/ads.h"
 #include "platform/services/log.h"
@@ -12,12 +13,38 @@
 #include "playcontrol/gameplay_events.h"
 #include "progress/savedkeys.h"
 #include "progress/sceneloading.h"
+#include "progress/buttonclick.h"
+
+void mygamemanager::registerType(platform::Registry& r) {
+    r.add<mygamemanager>("mygamemanager")
+        .field("dummyAds_Loading", &mygamemanager::dummyAds_Loading)
+        .field("successpanel", &mygamemanager::successpanel)
+        .field("failpanel", &mygamemanager::failpanel)
+        .field("pausedpanel", &mygamemanager::pausedpanel)
+        .field("missionpanel", &mygamemanager::missionpanel)
+        .field("gameplaycontrols", &mygamemanager::gameplaycontrols)
+        .field("timeuppanel", &mygamemanager::timeuppanel)
+        .field("loading", &mygamemanager::loading)
+        .field("buttonSound", &mygamemanager::buttonSound)
+        .op("Success", &mygamemanager::Success)
+        .op("Failed", &mygamemanager::Failed)
+        .op("Paused", &mygamemanager::Paused)
+        .op("Resume", &mygamemanager::Resume)
+        .op("Mission", &mygamemanager::Mission)
+        .op("Startmission", &mygamemanager::Startmission)
+        .op("Timeup", &mygamemanager::Timeup)
+        .op("Next", &mygamemanager::Next)
+        .op("Next1", &mygamemanager::Next1)
+        .op("Restart", &mygamemanager::Restart)
+        .op("Home", &mygamemanager::Home)
+        .op("EventCallAnalytics", &mygamemanager::EventCallAnalytics)
+        .op("hidecontrols", &mygamemanager::hidecontrols)
+        .op("delays", &mygamemanager::delays)
+        .op("LoadYourAsyncScene", &mygamemanager::LoadYourAsyncScene)
+        .op("LoadYourAsyncScene1", &mygamemanager::LoadYourAsyncScene1);
+}
 
 namespace {
-
-void setActive(const platform::ObjectRef& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 // The panel of `o` may open: the first ending decided the level for it. Without a level
 // controller there is no latch to ask, and the panel opens.
@@ -57,9 +84,7 @@ void mygamemanager::advertHook() {
     ads->showLargeBanner(platform::BannerPosition::TopLeft);
 }
 
-void mygamemanager::playButtonSound() {
-    if (platform::AudioSource* src = object().getComponent<platform::AudioSource>()) src->playOneShot(buttonSound);
-}
+void mygamemanager::playButtonSound() { progress::playClick(*this, buttonSound); }
 
 void mygamemanager::unlockNextLevel() {
     const int unlocked = savedkeys::getInt(savedkeys::unlockedlevels);

@@ -9,6 +9,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
+#include "progress/savedkeys.h"
 
 namespace platform {
 class Registry;
@@ -16,7 +17,7 @@ class Registry;
 
 class mygamemanager : public platform::Component {
 public:
-    static constexpr int kLevelCount = 40;
+    static constexpr int kLevelCount = savedkeys::kLevelCount;
     static constexpr int kSuccessReward = 1000;  // flat "Cash" bonus of every win
     static constexpr double kFreezeDelay = 4.0;  // game seconds the level runs on behind a panel
 
@@ -60,9 +61,10 @@ public:
     // Scene start: the large banner top-left, time running, no countdown until the mission.
     void onStart() override;
 
-private:
-    friend void registerPlaycontrolTypes(platform::Registry&);
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
+private:
     // Freezes the game (scheduled 4 s after a panel).
     void delays();
     // Held-activation loads of "gameplay" and "mainmenu".

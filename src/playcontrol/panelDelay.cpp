@@ -4,11 +4,22 @@
 #include <algorithm>
 
 #include "progress/statics.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/services/ads.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+
+void panelDelay::registerType(platform::Registry& r) {
+    r.add<panelDelay>("panelDelay")
+        .field("canvas", &panelDelay::canvas)
+        .field("check", &panelDelay::check)
+        .field("Bar", &panelDelay::Bar)
+        .field("TimeDelay", &panelDelay::TimeDelay)
+        .op("ShowInterstitialWithDelay", &panelDelay::ShowInterstitialWithDelay)
+        .op("ShowSecondaryInterstitialWithDelay", &panelDelay::ShowSecondaryInterstitialWithDelay);
+}
 
 void panelDelay::onEnable() {
     if (canvas) canvas->renderMode = platform::CanvasMode::Overlay;

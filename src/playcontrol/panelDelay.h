@@ -26,9 +26,10 @@ public:
     void onFrame() override;
     void onDisable() override;
 
-private:
-    friend void registerPacingTypes(platform::Registry&);
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
 
+private:
     // Waits 0.5 s of real time, then asks for the interstitial.
     platform::Routine ShowInterstitialWithDelay();
     // Waits 0.5 s of real time, then asks for the second interstitial source.

@@ -2,6 +2,11 @@
 #include "playcontrol/panelsound.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/content/registry.h"
+
+void panelsound::registerType(platform::Registry& r) {
+    r.add<panelsound>("panelsound").field("gamesound", &panelsound::gamesound);
+}
 
 void panelsound::onEnable() {
     if (gamesound) gamesound->setActive(false);

@@ -17,6 +17,8 @@ inline constexpr std::string_view music = "music";                    // music v
 inline constexpr std::string_view sound = "sound";                    // sound volume 0..1
 inline constexpr std::string_view Consent = "Consent";                // 1 once consent was given
 
+inline constexpr int kLevelCount = 40;  // levels 1..40
+
 // "costgun" followed by the character index in decimal: its price until owned, then its index.
 std::string costgun(int index);
 
@@ -28,5 +30,11 @@ void addCash(int amount);
 void spendCash(int price);
 float getVolume(std::string_view key);  // "music" / "sound": 1.0 when absent
 void setVolume(std::string_view key, float value);
+
+// `value` of the saved `key` when it lies in lo..hi; otherwise (an edited store) `fallback`,
+// with one warning under `tag` naming the key, the value and what is played instead.
+int inRange(int value, int lo, int hi, int fallback, std::string_view key, std::string_view tag);
+// The saved "selectedlevel" as the level to play: outside 1..40 it plays as level 1.
+int levelToPlay(std::string_view tag);
 
 }  // namespace savedkeys

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "support/case_names.h"
 
 using app::parseCommandLine;
 
@@ -39,6 +40,7 @@ TEST(CommandLine, DefaultsWithNoArguments) {
 }
 
 struct BadArgs {
+    const char* label;
     std::vector<std::string> args;
     const char* mention;
 };
@@ -54,11 +56,17 @@ TEST_P(CommandLineErrors, AreOneLineNamingTheProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineErrors,
-                         ::testing::Values(BadArgs{{"--bogus"}, "--bogus"}, BadArgs{{"--frames"}, "needs a value"},
-                                           BadArgs{{"--frames", "ten"}, "ten"}, BadArgs{{"--frames", "-1"}, "-1"},
-                                           BadArgs{{"--dt", "0"}, "--dt"}, BadArgs{{"--dt", "nan"}, "nan"},
-                                           BadArgs{{"--level", "1.5"}, "1.5"}, BadArgs{{"--network", "wifi"}, "wifi"},
-                                           BadArgs{{"--screenshot", "shot.jpg"}, ".png"}, BadArgs{{"--seed", "x"}, "--seed"}));
+                         ::testing::Values(BadArgs{"unknown flag", {"--bogus"}, "--bogus"},
+                                           BadArgs{"frames without a value", {"--frames"}, "needs a value"},
+                                           BadArgs{"frames in words", {"--frames", "ten"}, "ten"},
+                                           BadArgs{"negative frames", {"--frames", "-1"}, "-1"},
+                                           BadArgs{"zero dt", {"--dt", "0"}, "--dt"},
+                                           BadArgs{"dt not a number", {"--dt", "nan"}, "nan"},
+                                           BadArgs{"fractional level", {"--level", "1.5"}, "1.5"},
+                                           BadArgs{"unknown network", {"--network", "wifi"}, "wifi"},
+                                           BadArgs{"screenshot not a png", {"--screenshot", "shot.jpg"}, ".png"},
+                                           BadArgs{"seed not a number", {"--seed", "x"}, "--seed"}),
+                         testsupport::NameFromLabel());
 
 TEST(CommandLine, HelpDocumentsEveryFlag) {
     auto r = parseCommandLine({"--help"});

@@ -5,8 +5,8 @@ and the main menu with its panels, the character shop's showroom, the mode
 and level selection and the menu music.
 
 Run from anywhere:  python3 tools/content/gen_frontend.py [--check]
---check compares with the committed files instead of writing them (exit 1
-when one differs). The output depends only on this code and on
+--check compares with the committed files instead of writing them (exit 1,
+naming each file that differs). The output depends only on this code and on
 content/promotion.json (the promoted games' links).
 """
 
@@ -21,7 +21,7 @@ import gameplay_panels as panels  # noqa: E402
 import frontend_menu as menu  # noqa: E402
 import frontend_showroom as showroom  # noqa: E402
 from frontend_ui import (CENTRE, GREEN, GREY, button, call, text, window, backdrop, panel_canvas)  # noqa: E402
-from scene_kit import obj, ref, dump, count, has_type  # noqa: E402
+from scene_kit import obj, ref, publish, count, has_type  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SCENES = os.path.join(ROOT, "content", "scenes")
@@ -103,19 +103,12 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true", help="fail if a committed scene differs from the generated one")
     args = ap.parse_args()
-    status = 0
-    for doc in (splash(), mainmenu()):
-        path = os.path.join(SCENES, doc["scene"] + ".json")
-        out = dump(doc)
-        if args.check:
-            with open(path, encoding="utf-8") as f:
-                same = f.read() == out
-            print("%s: %s" % (doc["scene"], "up to date" if same else "differs: run tools/content/gen_frontend.py"))
-            status |= 0 if same else 1
-            continue
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(out)
-        print("wrote", os.path.relpath(path, ROOT), "-", summary(doc))
+    docs = [splash(), mainmenu()]
+    status = publish([(os.path.join(SCENES, doc["scene"] + ".json"), doc) for doc in docs], ROOT,
+                     "python3 tools/content/gen_frontend.py", check=args.check)
+    if not args.check:
+        for doc in docs:
+            print(summary(doc))
     return status
 
 

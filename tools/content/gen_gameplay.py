@@ -3,11 +3,13 @@
 zones, the player's four forms, their controls and cameras, the HUD and the
 play-state panels, the 40 level templates (pickups, checkpoints, enemy
 sequencer) and the manager that wires them together with the level timer and
-the mission briefing.
+the mission briefing. Also writes the tiger's animators and avatars
+(content/animators/dino0.json .. dino2_avatar.json), which the manager names.
 
 Run from anywhere:  python3 tools/content/gen_gameplay.py [--check]
---check compares with the committed file instead of writing it (exit 1 when
-it differs). The output depends only on this code (fixed seeds).
+--check compares with the committed files instead of writing them (exit 1,
+naming each file that differs). The output depends only on this code (fixed
+seeds).
 """
 
 import argparse
@@ -17,17 +19,19 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import gameplay_animators as animators  # noqa: E402
 import gameplay_city as city  # noqa: E402
 import gameplay_forms as forms  # noqa: E402
 import gameplay_hud as hud  # noqa: E402
 import gameplay_hazards as hazards  # noqa: E402
 import gameplay_levels as levels  # noqa: E402
 import gameplay_panels as panels  # noqa: E402
-from scene_kit import obj, mesh, box_collider, ref, dump, count, has_type  # noqa: E402
+from scene_kit import obj, mesh, box_collider, ref, publish, count, has_type  # noqa: E402
 
 LEVELS = 40
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "content", "scenes", "gameplay.json")
+ANIMATORS = os.path.join(ROOT, "content", "animators")
 
 LEVEL_MATERIALS = [
     {"name": "cone", "texture": "stripes", "color": [1.0, 0.55, 0.2], "tiling": [1, 2]},
@@ -288,17 +292,11 @@ def main():
     doc = build()
     if args.without:
         doc = without(doc, set(args.without.split(",")))
-    text = dump(doc)
-    if args.check:
-        with open(args.out, encoding="utf-8") as f:
-            same = f.read() == text
-        print("up to date" if same else "differs: run tools/content/gen_gameplay.py")
-        return 0 if same else 1
-    with open(args.out, "w", encoding="utf-8") as f:
-        f.write(text)
-    print("wrote", os.path.relpath(args.out, ROOT))
-    print(summary(doc))
-    return 0
+    outputs = [(args.out, doc)] + [(os.path.join(ANIMATORS, name), a) for name, a in animators.files()]
+    status = publish(outputs, ROOT, "python3 tools/content/gen_gameplay.py", check=args.check)
+    if not args.check:
+        print(summary(doc))
+    return status
 
 
 if __name__ == "__main__":

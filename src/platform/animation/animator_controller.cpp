@@ -1,5 +1,6 @@
 // AnimatorController and Avatar: reading them from JSON, sampling tracks.
 #include "platform/animation/animator_controller.h"
+#include "platform/content/content_name.h"
 
 #include <algorithm>
 
@@ -202,11 +203,6 @@ std::string parseAvatar(const json& j, Avatar& out) {
         out.parts[it.key()] = it.value().get<std::string>();
     }
     return {};
-}
-
-bool isSafeContentName(std::string_view n) {
-    if (n.empty() || n.size() > 128 || n.find("..") != std::string_view::npos) return false;
-    return std::all_of(n.begin(), n.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; });
 }
 
 std::string FieldCodec<AnimatorControllerRef>::check(const nlohmann::json& v, const RefChecker&) {

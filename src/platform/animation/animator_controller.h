@@ -14,6 +14,7 @@
 
 #include "platform/content/field_codec.h"
 #include "platform/core/operation.h"
+#include "platform/content/content_name.h"
 
 namespace platform {
 
@@ -111,8 +112,6 @@ struct AvatarRef {
     std::string file;
 };
 
-// A name that is safe to use as a file name under the content folder.
-bool isSafeContentName(std::string_view name);
 
 template <>
 struct FieldCodec<AnimatorControllerRef> {

@@ -82,13 +82,14 @@ int AudioSystem::play(const VoiceRequest& request) {
     const int id = nextId_++;
     voices_.emplace(id, std::move(v));
     if (Engine::hasCurrent())
-        engine().trace("sound", [&](void* j) {
-            auto& o = *static_cast<nlohmann::json*>(j);
+        engine().trace("sound", [&](nlohmann::json& o) {
             o["clip"] = request.clip;
             o["source"] = request.sourcePath;
             o["mode"] = request.kind;  // "kind" is the trace line's own
             o["volume"] = request.volume;
             if (request.loop) o["loop"] = true;
+            // A sound left at a point (no owner to follow) says where.
+            if (request.spatial && !request.owner) o["position"] = {request.position.x, request.position.y, request.position.z};
         });
     return id;
 }

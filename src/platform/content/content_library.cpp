@@ -8,6 +8,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/content/content_name.h"
 
 namespace platform {
 
@@ -51,7 +52,7 @@ public:
         return ids_.count(std::string(id)) ? "" : "no object with id \"" + std::string(id) + "\" in this file";
     }
     std::string checkComponent(std::string_view id, const std::function<bool(const Component&)>& isType,
-                               std::string_view typeLabel) const override {
+                               std::type_index wanted) const override {
         auto it = ids_.find(std::string(id));
         if (it == ids_.end()) return "no object with id \"" + std::string(id) + "\" in this file";
         const json& comps = arrayOr(*it->second.node, "components");
@@ -61,7 +62,8 @@ public:
                                     : nullptr;
             if (t && t->isA && t->isA(isType)) return {};
         }
-        return "object \"" + std::string(id) + "\" has no component of the referenced kind (" + std::string(typeLabel) + ")";
+        return "object \"" + std::string(id) + "\" has no component of the referenced kind (" +
+               Registry::instance().nameOf(wanted) + ")";
     }
     std::string checkTemplate(std::string_view name) const override {
         std::string error;
@@ -287,7 +289,7 @@ const Template* ContentLibrary::findTemplate(std::string_view name, const Parsed
             if (error) *error = "template \"" + n + "\" contains itself";
             return nullptr;
         }
-    const bool safeName = !n.empty() && n.find("..") == std::string::npos && n.front() != '/';
+    const bool safeName = isSafeContentName(n);
     const std::string rel = "templates/" + n + ".json";
     std::shared_ptr<ParsedScene> parsed = safeName ? parseFile(rel) : nullptr;
     std::string message;

@@ -34,8 +34,9 @@ class RefChecker {
 public:
     virtual ~RefChecker() = default;
     virtual std::string checkObject(std::string_view id) const = 0;
+    // `wanted` is the field's component type, named in the message by its registered name.
     virtual std::string checkComponent(std::string_view id, const std::function<bool(const Component&)>& isType,
-                                       std::string_view typeLabel) const = 0;
+                                       std::type_index wanted) const = 0;
     virtual std::string checkTemplate(std::string_view name) const = 0;
     virtual std::string checkOperation(std::string_view id, std::string_view op, const nlohmann::json& arg) const = 0;
 };
@@ -169,7 +170,7 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static std::string check(const nlohmann::json& v, const RefChecker& refs) {
         if (v.is_null()) return {};
         if (std::string bad = checkRef(v); !bad.empty()) return bad;
-        return refs.checkComponent(refId(v), &isType, typeid(C).name());
+        return refs.checkComponent(refId(v), &isType, typeid(C));
     }
     static void assign(Ref<C>& o, const nlohmann::json& v, const RefResolver& refs) {
         o = v.is_null() ? Ref<C>() : Ref<C>(static_cast<C*>(refs.component(refId(v), &isType)));

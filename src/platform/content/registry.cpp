@@ -2,6 +2,10 @@
 #include "platform/content/registry.h"
 
 #include <cassert>
+#include <cstdlib>
+#include <memory>
+
+#include <cxxabi.h>
 
 #include "platform/core/engine.h"
 
@@ -38,6 +42,13 @@ std::vector<std::string> Registry::typeNames() const {
     std::vector<std::string> names;
     for (const auto& t : types_) names.push_back(t->name);
     return names;
+}
+
+std::string Registry::nameOf(std::type_index type) const {
+    if (const TypeInfo* info = find(type)) return info->name;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? std::string(plain.get()) : std::string("an unregistered type");
 }
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {

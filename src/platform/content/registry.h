@@ -61,6 +61,9 @@ public:
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     std::vector<std::string> typeNames() const;
+    // A type as content authors know it: its registered name; the demangled C++ name
+    // ("platform::Collider") only for a type that was never registered.
+    std::string nameOf(std::type_index type) const;
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> types_;

@@ -10,6 +10,7 @@
 #include "platform/services/app_services.h"
 #include "platform/services/log.h"
 #include "platform/services/trace.h"
+#include "platform/content/content_name.h"
 
 namespace platform {
 
@@ -42,20 +43,19 @@ void Engine::setTimeScale(double scale) {
     const double before = time_.timeScale();
     time_.setTimeScale(scale);
     if (time_.timeScale() != before)
-        trace("time_scale", [&](void* j) { (*static_cast<nlohmann::json*>(j))["scale"] = time_.timeScale(); });
+        trace("time_scale", [&](nlohmann::json& j) { j["scale"] = time_.timeScale(); });
 }
 
-void Engine::trace(std::string_view kind, const std::function<void(void*)>& fill) const {
+void Engine::trace(std::string_view kind, const std::function<void(nlohmann::json&)>& fill) const {
     Trace* t = services_.trace;
     if (!t || !t->isOpen()) return;
     nlohmann::json fields = nlohmann::json::object();
-    if (fill) fill(&fields);
+    if (fill) fill(fields);
     t->record(kind, std::move(fields));
 }
 
 void Engine::traceActivation(const SceneObject& object, bool active) {
-    trace("activation", [&](void* j) {
-        auto& f = *static_cast<nlohmann::json*>(j);
+    trace("activation", [&](nlohmann::json& f) {
         f["object"] = object.path();
         f["active"] = active;
     });
@@ -74,7 +74,7 @@ std::string Engine::sceneFileFor(std::string_view name) const {
     if (index >= 0) return buildList_[static_cast<std::size_t>(index)].file;
     const std::string n(name);
     // Development scenes: any file in content/scenes/ by name, never a path outside it.
-    if (n.empty() || n.find('/') != std::string::npos || n.find('\\') != std::string::npos || n.find("..") != std::string::npos) return {};
+    if (!isSafeContentName(n)) return {};
     const std::string rel = "scenes/" + n + ".json";
     return std::filesystem::exists(content_.root() / rel) ? rel : std::string();
 }
@@ -85,8 +85,7 @@ bool Engine::startWith(std::string_view sceneName, std::string* error) {
         if (error) *error = "no scene named \"" + std::string(sceneName) + "\" (not in the build list nor in " + (content_.root() / "scenes").string() + ")";
         return false;
     }
-    trace("scene_load", [&](void* j) {
-        auto& f = *static_cast<nlohmann::json*>(j);
+    trace("scene_load", [&](nlohmann::json& f) {
         f["scene"] = std::string(sceneName);
         f["async"] = false;
     });
@@ -113,8 +112,7 @@ bool Engine::activate(const std::string& sceneName, const ParsedScene& constPars
     currentParsed_->doc = std::move(parsed.doc);
     currentParsed_->checked = true;
     content_.build(*currentParsed_, *scene_);
-    trace("scene_activate", [&](void* j) {
-        auto& f = *static_cast<nlohmann::json*>(j);
+    trace("scene_activate", [&](nlohmann::json& f) {
         f["scene"] = sceneName;
         f["build_index"] = buildIndexOf(sceneName);
     });
@@ -150,8 +148,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
     const ContentLibrary* content = &content_;
     load->parsing_ = std::async(std::launch::async, [content, file] { return content->parseFile(file); });
     loads_.push_back(load);
-    trace("scene_load", [&](void* j) {
-        auto& f = *static_cast<nlohmann::json*>(j);
+    trace("scene_load", [&](nlohmann::json& f) {
         f["scene"] = std::string(name);
         f["async"] = true;
     });
@@ -205,8 +202,7 @@ void Engine::processSceneLoads() {
     loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](const auto& l) { return l->done_ || l->failed(); }), loads_.end());
     if (!sync.empty()) {
         std::string error;
-        trace("scene_load", [&](void* j) {
-            auto& f = *static_cast<nlohmann::json*>(j);
+        trace("scene_load", [&](nlohmann::json& f) {
             f["scene"] = sync;
             f["async"] = false;
         });

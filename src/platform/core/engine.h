@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/engine_system.h"
 #include "platform/core/game_time.h"
 #include "platform/core/routine_runner.h"
@@ -108,7 +110,8 @@ public:
     }
 
     // ---- tracing (no-ops without a trace) ----
-    void trace(std::string_view kind, const std::function<void(void*)>& fill) const;  // fill gets nlohmann::json*
+    // Writes a `kind` line whose fields `fill` sets; fill runs only while a trace is open.
+    void trace(std::string_view kind, const std::function<void(nlohmann::json&)>& fill) const;
     void traceActivation(const SceneObject& object, bool active);
 
 private:

@@ -1,6 +1,8 @@
 // Random: one process-wide generator (main thread only).
 #include "platform/core/random.h"
 
+#include <cmath>
+#include <numbers>
 #include <random>
 
 namespace platform {
@@ -25,5 +27,15 @@ float Random::range(float minInclusive, float maxInclusive) {
 }
 
 float Random::value() { return range(0.0f, 1.0f); }
+
+glm::quat Random::rotationUniform() {
+    // Shoemake's method: three uniform numbers give a unit quaternion uniform over the sphere.
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double u1 = u(generator()), u2 = u(generator()), u3 = u(generator());
+    const double a = std::sqrt(1.0 - u1), b = std::sqrt(u1);
+    const double t2 = 2.0 * std::numbers::pi * u2, t3 = 2.0 * std::numbers::pi * u3;
+    return glm::normalize(glm::quat(static_cast<float>(b * std::cos(t3)), static_cast<float>(a * std::sin(t2)),
+                                    static_cast<float>(a * std::cos(t2)), static_cast<float>(b * std::sin(t3))));
+}
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace platform {
 
 class Random {
@@ -13,6 +15,8 @@ public:
     // A float in [minInclusive, maxInclusive].
     static float range(float minInclusive, float maxInclusive);
     static float value();  // in [0, 1]
+    // A rotation drawn uniformly over all orientations.
+    static glm::quat rotationUniform();
 };
 
 }  // namespace platform

@@ -193,38 +193,23 @@ void Scene::unlist(Component& c) {
     remove(late_, c.lateSlot_);
 }
 
-void Scene::runPhysicsSteps() {
-    const std::size_t n = physics_.items.size();
+// One pass over a step list, walked by index: entries added during the pass wait for the next
+// one, entries removed leave holes that are skipped, and a component whose base hook ran (it
+// does not use that step) leaves the list. The holes are closed after the pass.
+void Scene::runSteps(StepList& l, void (Component::*step)(), bool Component::*wants, std::int32_t Component::*slot) {
+    const std::size_t n = l.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = physics_.items[i];
+        Component* c = l.items[i];
         if (!c) continue;
-        c->onPhysics();
-        if (!c->wantsPhysics_) remove(physics_, c->physicsSlot_);
+        (c->*step)();
+        if (!(c->*wants)) remove(l, c->*slot);
     }
-    compact(physics_, &Component::physicsSlot_);
+    compact(l, slot);
 }
 
-void Scene::runFrameSteps() {
-    const std::size_t n = frame_.items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = frame_.items[i];
-        if (!c) continue;
-        c->onFrame();
-        if (!c->wantsFrame_) remove(frame_, c->frameSlot_);
-    }
-    compact(frame_, &Component::frameSlot_);
-}
-
-void Scene::runLateFrameSteps() {
-    const std::size_t n = late_.items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = late_.items[i];
-        if (!c) continue;
-        c->onLateFrame();
-        if (!c->wantsLateFrame_) remove(late_, c->lateSlot_);
-    }
-    compact(late_, &Component::lateSlot_);
-}
+void Scene::runPhysicsSteps() { runSteps(physics_, &Component::onPhysics, &Component::wantsPhysics_, &Component::physicsSlot_); }
+void Scene::runFrameSteps() { runSteps(frame_, &Component::onFrame, &Component::wantsFrame_, &Component::frameSlot_); }
+void Scene::runLateFrameSteps() { runSteps(late_, &Component::onLateFrame, &Component::wantsLateFrame_, &Component::lateSlot_); }
 
 // ---- destruction ----
 

@@ -94,6 +94,7 @@ private:
     static void add(StepList& l, Component& c, std::int32_t& slot);
     static void remove(StepList& l, std::int32_t& slot);
     static void compact(StepList& l, std::int32_t Component::*slot);
+    static void runSteps(StepList& l, void (Component::*step)(), bool Component::*wants, std::int32_t Component::*slot);
     void destroyNow(SceneObject& object);
     void destroyNow(Component& c);
     std::unique_ptr<SceneObject> take(SceneObject& object);  // out of its parent or the roots

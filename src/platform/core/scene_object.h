@@ -92,6 +92,10 @@ private:
 
 using ObjectRef = Ref<SceneObject>;
 
+// Activates or deactivates `o` when there is one: authored references may be empty.
+inline void setActive(SceneObject* o, bool on);
+inline void setActive(const ObjectRef& o, bool on);
+
 // ---- templates ----
 
 template <class T, class... Args>
@@ -153,5 +157,10 @@ T* SceneObject::getComponentInParent() const {
         if (T* t = o->getComponent<T>()) return t;
     return nullptr;
 }
+
+inline void setActive(SceneObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+inline void setActive(const ObjectRef& o, bool on) { setActive(o.get(), on); }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/input/detail/sdl_input.h"
 #include "platform/input/input_system.h"
 #include "platform/services/log.h"
 
@@ -58,35 +59,34 @@ float stickValue(Sint16 raw) { return raw < 0 ? raw / 32768.0f : raw / 32767.0f;
 
 }  // namespace
 
-void InputSystem::handleEvent(const void* event) {
-    if (!event) return;
-    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+void SdlInput::feed(InputSystem& input, const SDL_Event& e) {
+    InputSystem::Devices* devices = input.devices_.get();
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
-            queueKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            input.queueKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as mouse events on some systems; fingers are handled below.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            queuePointer(0, e.type == SDL_MOUSEBUTTONDOWN ? PointerSample::Kind::Down : PointerSample::Kind::Up,
+            input.queuePointer(0, e.type == SDL_MOUSEBUTTONDOWN ? PointerSample::Kind::Down : PointerSample::Kind::Up,
                          {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            queuePointer(0, PointerSample::Kind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            input.queuePointer(0, PointerSample::Kind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const glm::vec2 size = windowSize(e.tfinger.windowID, screen_);
+            const glm::vec2 size = windowSize(e.tfinger.windowID, input.screen_);
             const glm::vec2 pos{e.tfinger.x * size.x, e.tfinger.y * size.y};
-            const int id = devices_->fingerId(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            const int id = devices->fingerId(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) break;
-            if (e.type == SDL_FINGERUP) devices_->fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
-            queuePointer(id,
+            if (e.type == SDL_FINGERUP) devices->fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
+            input.queuePointer(id,
                          e.type == SDL_FINGERDOWN   ? PointerSample::Kind::Down
                          : e.type == SDL_FINGERUP   ? PointerSample::Kind::Up
                                                     : PointerSample::Kind::Move,
@@ -94,37 +94,37 @@ void InputSystem::handleEvent(const void* event) {
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (!devices_->subsystem) break;
+            if (!devices->subsystem) break;
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                 const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-                if (devices_->pads.count(id)) {
+                if (devices->pads.count(id)) {
                     SDL_GameControllerClose(pad);  // already open: the add was reported twice
                 } else {
-                    devices_->pads[id] = pad;
-                    queuePadConnected(true);
+                    devices->pads[id] = pad;
+                    input.queuePadConnected(true);
                 }
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = devices_->pads.find(e.cdevice.which);
-            if (it == devices_->pads.end()) break;
+            auto it = devices->pads.find(e.cdevice.which);
+            if (it == devices->pads.end()) break;
             SDL_GameControllerClose(it->second);
-            devices_->pads.erase(it);
-            queuePadConnected(false);
+            devices->pads.erase(it);
+            input.queuePadConnected(false);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
-                queuePadButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+                input.queuePadButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                stickQueued_.x = stickValue(e.caxis.value);
-                queuePadStick(stickQueued_);
+                input.stickQueued_.x = stickValue(e.caxis.value);
+                input.queuePadStick(input.stickQueued_);
             } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                stickQueued_.y = stickValue(e.caxis.value);
-                queuePadStick(stickQueued_);
+                input.stickQueued_.y = stickValue(e.caxis.value);
+                input.queuePadStick(input.stickQueued_);
             }
             break;
         default: break;

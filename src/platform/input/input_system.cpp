@@ -151,8 +151,7 @@ void InputSystem::runScript(Engine& engine) {
                 if (clickHandler_) {
                     clickHandler_(a.name);
                 } else {
-                    engine.trace("click", [&](void* j) {
-                        auto& o = *static_cast<nlohmann::json*>(j);
+                    engine.trace("click", [&](nlohmann::json& o) {
                         o["path"] = a.name;
                         o["fired"] = false;
                         o["reason"] = "no UI";

@@ -55,8 +55,6 @@ public:
     void queuePadStick(glm::vec2 stick);  // raw left stick, -1..1, y down as devices report it
     void queuePointer(int id, PointerSample::Kind kind, glm::vec2 position);
     void queuePadConnected(bool connected);
-    // Feeds one SDL event (pass a `const SDL_Event*`); used as the window's event listener.
-    void handleEvent(const void* sdlEvent);
     // The window size in pixels (for finger positions, which SDL gives in 0..1).
     void setScreenSize(glm::vec2 size) { screen_ = size; }
 
@@ -80,6 +78,8 @@ public:
     void frameBegin(Engine& engine) override;
 
 private:
+    friend struct SdlInput;  // the window's SDL events arrive through it (input/detail/sdl_input.h)
+
     struct Queued {
         enum class Kind { Key, PadButton, PadStick, Pointer, PadConnected } kind;
         std::string name;

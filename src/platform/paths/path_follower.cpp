@@ -1,5 +1,6 @@
 // PathFollower: advancing along the path and placing the object there.
 #include "platform/paths/path_follower.h"
+#include "platform/paths/waypoint_driver.h"
 
 #include <algorithm>
 
@@ -84,6 +85,11 @@ void registerPathTypes(Registry& r) {
         .field("turnRate", &PathFollower::turnRate)
         .op("pause", &PathFollower::pause)
         .op("resume", &PathFollower::resume);
+    r.add<WaypointDriver>("WaypointDriver")
+        .field("path", &WaypointDriver::path)
+        .field("targetSpeedKmh", &WaypointDriver::targetSpeedKmh)
+        .field("lookAhead", &WaypointDriver::lookAhead)
+        .field("traceEvery", &WaypointDriver::traceEvery);
 }
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle/car_controller.h"
 #include "platform/physics/vehicle/chase_camera.h"
-#include "platform/physics/vehicle/waypoint_driver.h"
 #include "platform/physics/vehicle/wheel_collider.h"
 
 namespace platform {
@@ -99,11 +98,6 @@ void registerPhysicsTypes(Registry& r) {
         .field("positionDamping", &ChaseCamera::positionDamping)
         .field("rotationDamping", &ChaseCamera::rotationDamping)
         .op("snap", &ChaseCamera::snap);
-    r.add<WaypointDriver>("WaypointDriver")
-        .field("path", &WaypointDriver::path)
-        .field("targetSpeedKmh", &WaypointDriver::targetSpeedKmh)
-        .field("lookAhead", &WaypointDriver::lookAhead)
-        .field("traceEvery", &WaypointDriver::traceEvery);
 }
 
 }  // namespace platform

@@ -8,8 +8,6 @@
 
 namespace platform {
 
-Camera::~Camera() { RenderWorld::instance().cameras.remove(slot_); }
-
 glm::mat4 Camera::viewMatrix() const {
     // The transform's frame without scale, then z flipped: our +z forward is GL's -z.
     const Transform& t = transform();
@@ -35,7 +33,7 @@ Camera* Camera::main() {
         const bool tagged = c.object().compareTag("MainCamera");
         const bool better = !best || (tagged && !bestTagged) ||
                             (tagged == bestTagged && (c.depth > best->depth ||
-                                                      (c.depth == best->depth && c.stamp_ > best->stamp_)));
+                                                      (c.depth == best->depth && c.enableStamp() > best->enableStamp())));
         if (better) {
             best = &c;
             bestTagged = tagged;
@@ -43,12 +41,5 @@ Camera* Camera::main() {
     });
     return best;
 }
-
-void Camera::onEnable() {
-    stamp_ = RenderWorld::instance().nextEnableStamp();
-    RenderWorld::instance().cameras.add(*this, slot_);
-}
-
-void Camera::onDisable() { RenderWorld::instance().cameras.remove(slot_); }
 
 }  // namespace platform

@@ -12,13 +12,12 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/render/render_world.h"
 
 namespace platform {
 
-class Camera : public Component {
+class Camera : public Listed<Camera, &RenderWorld::cameras> {
 public:
-    ~Camera() override;
-
     // ---- authored ----
     float fieldOfView = 60.0f;  // "fieldOfView": vertical, degrees
     float nearClip = 0.1f;      // "near"
@@ -34,14 +33,6 @@ public:
 
     // The camera that is the view now (see the rule above), or null.
     static Camera* main();
-    std::uint64_t enableStamp() const { return stamp_; }
-
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    std::uint64_t stamp_ = 0;
-    int slot_ = -1;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/render/render_world.h"
 
 namespace platform {
 
@@ -19,10 +20,8 @@ struct EnvironmentSettings {
     float fogEnd = 400.0f;
 };
 
-class RenderEnvironment : public Component {
+class RenderEnvironment : public Listed<RenderEnvironment, &RenderWorld::environments> {
 public:
-    ~RenderEnvironment() override;
-
     // ---- authored ----
     Color skyTop{0.32f, 0.55f, 0.88f};      // "skyTop": zenith colour (equal to skyHorizon: a flat clear colour)
     Color skyHorizon{0.72f, 0.83f, 0.94f};  // "skyHorizon"
@@ -34,13 +33,6 @@ public:
     EnvironmentSettings settings() const;
     // The settings in use now: the most recently enabled environment, else defaults.
     static EnvironmentSettings current();
-
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    std::uint64_t stamp_ = 0;
-    int slot_ = -1;
 };
 
 }  // namespace platform

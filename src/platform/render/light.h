@@ -6,13 +6,12 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/render/render_world.h"
 
 namespace platform {
 
-class Light : public Component {
+class Light : public Listed<Light, &RenderWorld::lights> {
 public:
-    ~Light() override;
-
     // ---- authored ----
     Color color{1.0f, 0.97f, 0.9f};        // "color"
     float intensity = 1.0f;                // "intensity"
@@ -23,14 +22,6 @@ public:
 
     // The light in use now, or null.
     static Light* main();
-    std::uint64_t enableStamp() const { return stamp_; }
-
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    std::uint64_t stamp_ = 0;
-    int slot_ = -1;
 };
 
 }  // namespace platform

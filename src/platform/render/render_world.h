@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/handle.h"
 
 namespace platform {
@@ -44,6 +45,14 @@ public:
         for (const Ref<T>& r : items_)
             if (T* t = r.get()) f(*t);
     }
+    // The member enabled most recently (highest enableStamp()), or null.
+    T* latest() const {
+        T* best = nullptr;
+        forEach([&](T& t) {
+            if (!best || t.enableStamp() > best->enableStamp()) best = &t;
+        });
+        return best;
+    }
 
 private:
     std::vector<Ref<T>> items_;
@@ -65,6 +74,28 @@ public:
 
 private:
     std::uint64_t stamp_ = 0;
+};
+
+// A render component listed in one RenderWorld list while it is active and enabled: it joins
+// in onEnable with a fresh enable stamp and leaves in onDisable and, as a safety net, when
+// destroyed. `T` is the component itself: class Camera : public Listed<Camera, &RenderWorld::cameras>.
+template <class T, LiveList<T> RenderWorld::*List>
+class Listed : public Component {
+public:
+    ~Listed() override { (RenderWorld::instance().*List).remove(slot_); }
+
+    // When it last joined its list: the most recent wins where the rule is "latest enabled".
+    std::uint64_t enableStamp() const { return stamp_; }
+
+    void onEnable() override {
+        stamp_ = RenderWorld::instance().nextEnableStamp();
+        (RenderWorld::instance().*List).add(static_cast<T&>(*this), slot_);
+    }
+    void onDisable() override { (RenderWorld::instance().*List).remove(slot_); }
+
+private:
+    std::uint64_t stamp_ = 0;
+    int slot_ = -1;
 };
 
 }  // namespace platform

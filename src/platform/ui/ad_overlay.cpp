@@ -192,16 +192,14 @@ void AdOverlay::close(Engine& engine, std::string_view source) {
     if (!ads_) return;
     ads_->closeInterstitial();
     wasOpen_ = false;
-    engine.trace("advert", [&](void* j) {
-        auto& o = *static_cast<nlohmann::json*>(j);
+    engine.trace("advert", [&](nlohmann::json& o) {
         o["call"] = "closeInterstitial";
         o["source"] = std::string(source);
     });
 }
 
 void AdOverlay::openLink(Engine& engine, const HouseTitle& title, std::string_view from) {
-    engine.trace("advert", [&](void* j) {
-        auto& o = *static_cast<nlohmann::json*>(j);
+    engine.trace("advert", [&](nlohmann::json& o) {
         o["call"] = "openTitle";
         o["title"] = title.name;
         o["from"] = std::string(from);

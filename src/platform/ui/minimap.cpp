@@ -14,8 +14,7 @@ namespace platform {
 
 void Minimap::setPlayer(SceneObject* p) {
     player = ObjectRef(p);
-    scene().engine().trace("minimap", [&](void* j) {
-        auto& f = *static_cast<nlohmann::json*>(j);
+    scene().engine().trace("minimap", [&](nlohmann::json& f) {
         f["object"] = object().path();
         f["player"] = p ? p->path() : std::string();
     });

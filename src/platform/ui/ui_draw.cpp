@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/input/touch_controls.h"
+#include "platform/ui/touch_controls.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"

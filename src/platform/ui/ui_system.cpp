@@ -109,8 +109,7 @@ Slider* UISystem::focusedSlider() const { return dynamic_cast<Slider*>(focus_.ge
 
 void UISystem::traceRefused(const Button& button, std::string_view reason, std::string_view source) const {
     if (!Engine::hasCurrent()) return;
-    engine().trace("click", [&](void* j) {
-        auto& o = *static_cast<nlohmann::json*>(j);
+    engine().trace("click", [&](nlohmann::json& o) {
         o["path"] = pathOf(button.object());
         o["fired"] = false;
         o["reason"] = std::string(reason);
@@ -126,8 +125,7 @@ bool UISystem::click(Button& button, std::string_view source) {
     }
     const std::string path = pathOf(button.object());
     Engine& e = button.scene().engine();
-    e.trace("click", [&](void* j) {
-        auto& o = *static_cast<nlohmann::json*>(j);
+    e.trace("click", [&](nlohmann::json& o) {
         o["path"] = path;
         o["fired"] = true;
         o["source"] = std::string(source);
@@ -140,8 +138,7 @@ bool UISystem::click(Button& button, std::string_view source) {
 bool UISystem::clickPath(Scene& scene, std::string_view path, std::string_view source) {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     auto refuse = [&](std::string_view reason) {
-        scene.engine().trace("click", [&](void* j) {
-            auto& o = *static_cast<nlohmann::json*>(j);
+        scene.engine().trace("click", [&](nlohmann::json& o) {
             o["path"] = std::string(path);
             o["fired"] = false;
             o["reason"] = std::string(reason);

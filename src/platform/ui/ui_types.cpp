@@ -1,6 +1,6 @@
 // registerUiTypes: every UI component type with the fields content may author.
 #include "platform/content/registry.h"
-#include "platform/input/touch_controls.h"
+#include "platform/ui/touch_controls.h"
 #include "platform/ui/active_switch.h"
 #include "platform/ui/ad_overlay.h"
 #include "platform/ui/button.h"

@@ -12,6 +12,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include "platform/input/detail/sdl_input.h"
 #include "platform/services/app_services.h"
 #include "platform/services/log.h"
 #include "platform/window/fonts.h"
@@ -174,13 +175,14 @@ void Window::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (backend_->imguiSdl) ImGui_ImplSDL2_ProcessEvent(&e);
-        handle(e);
-        const auto listeners = listeners_;  // a listener may add or remove listeners
-        for (const auto& [id, fn] : listeners) fn(e);
+        handleWindowEvent(&e);
+        if (input_) SdlInput::feed(*input_, e);
     }
 }
 
-void Window::handle(const SDL_Event& e) {
+// Quit, focus, resize and the window's own hot keys (F11 / Alt+Enter, F12, F3).
+void Window::handleWindowEvent(const void* event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
     switch (e.type) {
         case SDL_QUIT:
             closeRequested_ = true;
@@ -256,15 +258,6 @@ int Window::addOverlayDrawer(OverlayDrawer drawer, int layer) {
 
 void Window::removeOverlayDrawer(int id) {
     std::erase_if(drawers_, [id](const Drawer& d) { return d.id == id; });
-}
-
-int Window::addEventListener(EventListener listener) {
-    listeners_.emplace_back(nextId_, std::move(listener));
-    return nextId_++;
-}
-
-void Window::removeEventListener(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
 void Window::requestScreenshot(std::filesystem::path path) { pendingShots_.push_back(std::move(path)); }

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/image.h"
+#include "platform/core/image.h"
 
-union SDL_Event;
 
 namespace platform {
 
 class AppControl;
+class InputSystem;
 
 struct WindowOptions {
     std::string title = "Ironshift";
@@ -49,7 +49,6 @@ class Window {
 public:
     // Process exit code the app uses when OpenGL 3.3 (or any display) is not available.
     static constexpr int kNoOpenGLExitCode = 3;
-    using EventListener = std::function<void(const SDL_Event&)>;
     using OverlayDrawer = std::function<void()>;
 
     // Opens the window (or a headless twin). Null with a one-line `error` when it cannot.
@@ -89,9 +88,8 @@ public:
     // Called between NewFrame and Render in endFrame, lowest layer first (the dev overlay uses 1000).
     int addOverlayDrawer(OverlayDrawer drawer, int layer = 0);
     void removeOverlayDrawer(int id);
-    // Every SDL event, after ImGui has seen it.
-    int addEventListener(EventListener listener);
-    void removeEventListener(int id);
+    // Where keyboard, mouse, finger and controller events go, after ImGui has seen them.
+    void setInput(InputSystem* input) { input_ = input; }
 
     bool devOverlayVisible() const { return devOverlay_; }
     void setDevOverlayVisible(bool on) { devOverlay_ = on; }
@@ -129,14 +127,14 @@ private:
         OverlayDrawer fn;
     };
     std::vector<Drawer> drawers_;
-    std::vector<std::pair<int, EventListener>> listeners_;
+    InputSystem* input_ = nullptr;
     std::vector<std::filesystem::path> pendingShots_;
     Image lastFrame_;  // kept each frame only when screenshotOnExit is set
     std::string screenshotError_;
 
     bool open(std::string* error);
     void initImGui();
-    void handle(const SDL_Event& e);
+    void handleWindowEvent(const void* sdlEvent);  // an SDL_Event
     void saveSettings() const;
     void writeScreenshots();
 };

@@ -156,7 +156,13 @@ protected:
 
 using Strings = std::vector<std::string>;
 
-TEST_F(MenuFixture, OpensOnTheMainPanelWithTheSmallBannerAndTimeRunning) {
+class MainMenuOpening : public MenuFixture {};
+class MainMenuCoins : public MenuFixture {};
+class MainMenuQuit : public MenuFixture {};
+class MainMenuButtons : public MenuFixture {};
+class MainMenuLinks : public MenuFixture {};
+
+TEST_F(MainMenuOpening, OpensOnTheMainPanelWithTheSmallBannerAndTimeRunning) {
     engine->setTimeScale(0.0);  // as a frozen level leaves it
     open();
     EXPECT_EQ(activePanels(), (Strings{"MainPanel", "AdsLoading"}));
@@ -167,14 +173,14 @@ TEST_F(MenuFixture, OpensOnTheMainPanelWithTheSmallBannerAndTimeRunning) {
     EXPECT_FALSE(MainMenu::gameplayback) << "the menu never writes it";
 }
 
-TEST_F(MenuFixture, WithoutNetworkTheBannerComesButNoAdvertPanel) {
+TEST_F(MainMenuOpening, WithoutNetworkTheBannerComesButNoAdvertPanel) {
     network.set(platform::Reachability::None);
     open();
     EXPECT_EQ(activePanels(), Strings{"MainPanel"});
     EXPECT_EQ(ads.calls(), (Strings{"hideSmallBanner", "hideLargeBanner", "showSmallBanner(Top)"}));
 }
 
-TEST_F(MenuFixture, WithoutAdvertsNeitherShowNorPlayIsLoggedButTheRestIs) {
+TEST_F(MainMenuOpening, WithoutAdvertsNeitherShowNorPlayIsLoggedButTheRestIs) {
     makeEngineWithoutAds();
     open();
     EXPECT_EQ(activePanels(), Strings{"MainPanel"});
@@ -187,7 +193,7 @@ TEST_F(MenuFixture, WithoutAdvertsNeitherShowNorPlayIsLoggedButTheRestIs) {
 }
 
 // The flag the gameplay scene leaves behind picks the first panel; nothing else is shown.
-TEST_F(MenuFixture, ReturningFromALevelOpensWhereTheLevelSentThePlayer) {
+TEST_F(MainMenuOpening, ReturningFromALevelOpensWhereTheLevelSentThePlayer) {
     const struct {
         const char* op;
         bool startFlag;
@@ -213,7 +219,7 @@ TEST_F(MenuFixture, ReturningFromALevelOpensWhereTheLevelSentThePlayer) {
     }
 }
 
-TEST_F(MenuFixture, CoinDisplayFollowsTheStoreEveryFrameAndANegativeBalanceIsRepaired) {
+TEST_F(MainMenuCoins, CoinDisplayFollowsTheStoreEveryFrameAndANegativeBalanceIsRepaired) {
     const struct {
         int saved;
         int stored;
@@ -235,7 +241,7 @@ TEST_F(MenuFixture, CoinDisplayFollowsTheStoreEveryFrameAndANegativeBalanceIsRep
     EXPECT_EQ(cashText(), "-3");
 }
 
-TEST_F(MenuFixture, QuitThenNoGoesBackToTheMainPanel) {
+TEST_F(MainMenuQuit, QuitThenNoGoesBackToTheMainPanel) {
     open();
     press("Quit");
     EXPECT_TRUE(MainMenu::CheckExitPanel);
@@ -253,7 +259,7 @@ TEST_F(MenuFixture, QuitThenNoGoesBackToTheMainPanel) {
 }
 
 // Each button's click, events and advert calls, from a freshly opened menu.
-TEST_F(MenuFixture, EachButtonClicksLogsAndPlacesItsAdverts) {
+TEST_F(MainMenuButtons, EachButtonClicksLogsAndPlacesItsAdverts) {
     const Strings small = {"hideSmallBanner", "hideLargeBanner", "showSmallBanner(Top)"};
     const Strings large = {"hideSmallBanner", "hideLargeBanner", "showLargeBanner(TopLeft)"};
     const struct {
@@ -297,7 +303,7 @@ TEST_F(MenuFixture, EachButtonClicksLogsAndPlacesItsAdverts) {
 }
 
 // The quit confirmation's flag picks the advert: the quit one while it is open, else the usual.
-TEST_F(MenuFixture, TheAdvertPanelOpenedByQuitAsksForTheQuitInterstitial) {
+TEST_F(MainMenuQuit, TheAdvertPanelOpenedByQuitAsksForTheQuitInterstitial) {
     open({.pacing = 1.0f});
     step(90);  // the opening's panel closes itself
     ASSERT_FALSE(active("AdsLoading"));
@@ -316,14 +322,14 @@ TEST_F(MenuFixture, TheAdvertPanelOpenedByQuitAsksForTheQuitInterstitial) {
     EXPECT_EQ(std::count(after.begin(), after.end(), "showInterstitial2"), 0);
 }
 
-TEST_F(MenuFixture, NextWithoutAShopStillMovesOn) {
+TEST_F(MainMenuButtons, NextWithoutAShopStillMovesOn) {
     open();
     press("Next");
     EXPECT_TRUE(active("LevelPanel"));
     EXPECT_EQ(analytics.events(), Strings{"MM_Show"});
 }
 
-TEST_F(MenuFixture, PanelMovesOfTheButtons) {
+TEST_F(MainMenuButtons, PanelMovesOfTheButtons) {
     open();
     press("Play");
     EXPECT_EQ(activePanels(), (Strings{"ShopPanel", "AdsLoading"}));
@@ -335,14 +341,14 @@ TEST_F(MenuFixture, PanelMovesOfTheButtons) {
     EXPECT_FALSE(active("SelectionBar"));
 }
 
-TEST_F(MenuFixture, SettingsOpenOverTheMainPanel) {
+TEST_F(MainMenuButtons, SettingsOpenOverTheMainPanel) {
     open();
     press("Settings");
     EXPECT_TRUE(active("SettingsPanel"));
     EXPECT_TRUE(active("MainPanel"));
 }
 
-TEST_F(MenuFixture, NextLogsTheCharacterTheShopShowsOwnedOrNot) {
+TEST_F(MainMenuButtons, NextLogsTheCharacterTheShopShowsOwnedOrNot) {
     open({.shop = true});
     press("Play");
     step(1);  // the shop starts on the character it opens with
@@ -354,7 +360,7 @@ TEST_F(MenuFixture, NextLogsTheCharacterTheShopShowsOwnedOrNot) {
     EXPECT_FALSE(active("ShopPanel"));
 }
 
-TEST_F(MenuFixture, StartMissionShowsTheLoadingPanelAndLoadsTheLevelAFrameLate) {
+TEST_F(MainMenuButtons, StartMissionShowsTheLoadingPanelAndLoadsTheLevelAFrameLate) {
     open();
     press("Play");
     press("Next");
@@ -370,7 +376,7 @@ TEST_F(MenuFixture, StartMissionShowsTheLoadingPanelAndLoadsTheLevelAFrameLate) 
 }
 
 // Links go out only with network and only as http/https; the events come either way.
-TEST_F(MenuFixture, LinksOpenWithNetworkAndOnlyAsWebLinks) {
+TEST_F(MainMenuLinks, LinksOpenWithNetworkAndOnlyAsWebLinks) {
     const struct {
         const char* op;
         const char* field;

@@ -72,7 +72,7 @@ std::string settingsScene(bool sliders = true) {
     return json{{"objects", objects}}.dump();
 }
 
-class SettingsTest : public FrontendFixture {
+class VolumeSettings : public FrontendFixture {
 protected:
     void open(bool sliders = true) {
         load(settingsScene(sliders));
@@ -82,7 +82,7 @@ protected:
     platform::Slider& slider(const char* path) { return *obj(path)->getComponent<platform::Slider>(); }
 };
 
-TEST_F(SettingsTest, FirstRunPlaysEverythingAtFullVolume) {
+TEST_F(VolumeSettings, FirstRunPlaysEverythingAtFullVolume) {
     open();
     EXPECT_FLOAT_EQ(volumeOf("/Music1"), 1.0f);
     EXPECT_FLOAT_EQ(volumeOf("/Music2"), 1.0f);
@@ -93,7 +93,7 @@ TEST_F(SettingsTest, FirstRunPlaysEverythingAtFullVolume) {
     EXPECT_FALSE(store.hasKey("sound"));
 }
 
-TEST_F(SettingsTest, SliderMovesAreSavedAndAppliedOnTheNextStart) {
+TEST_F(VolumeSettings, SliderMovesAreSavedAndAppliedOnTheNextStart) {
     open();
     slider("/MusicSlider").setValue(0.25f);
     EXPECT_FLOAT_EQ(volumeOf("/Music1"), 0.25f);
@@ -115,13 +115,13 @@ TEST_F(SettingsTest, SliderMovesAreSavedAndAppliedOnTheNextStart) {
     EXPECT_FLOAT_EQ(slider("/SoundSlider").value, 0.6f);
 }
 
-TEST_F(SettingsTest, ASceneWithoutSettingsPlaysItsMusicAtTheSavedVolume) {
+TEST_F(VolumeSettings, ASceneWithoutSettingsPlaysItsMusicAtTheSavedVolume) {
     store.setFloat("music", 0.3f);
     load(R"({"objects":[{"name":"GameMusic","components":[{"type":"AudioSource","clip":"music","loop":true,"volumeKey":"music"}]}]})");
     EXPECT_FLOAT_EQ(volumeOf("/GameMusic"), 0.3f);
 }
 
-TEST_F(SettingsTest, AbsentSlidersAreSkippedAtStart) {
+TEST_F(VolumeSettings, AbsentSlidersAreSkippedAtStart) {
     store.setFloat("music", 0.4f);
     store.setFloat("sound", 0.0f);
     open(false);
@@ -151,7 +151,7 @@ std::string ratingScene() {
     return json{{"objects", json::array({panel})}}.dump();
 }
 
-class RatingTest : public FrontendFixture {
+class RatingPanel : public FrontendFixture {
 protected:
     void open() {
         load(ratingScene());
@@ -170,13 +170,13 @@ protected:
     }
 };
 
-TEST_F(RatingTest, OpensEmpty) {
+TEST_F(RatingPanel, OpensEmpty) {
     open();
     EXPECT_EQ(litStars(), 0);
     EXPECT_FALSE(obj("/Rating/Ok")->activeSelf());
 }
 
-TEST_F(RatingTest, LowRatingsAskForOkHighOnesClose) {
+TEST_F(RatingPanel, LowRatingsAskForOkHighOnesClose) {
     struct Case {
         int stars;
         bool closes;
@@ -196,7 +196,7 @@ TEST_F(RatingTest, LowRatingsAskForOkHighOnesClose) {
     }
 }
 
-TEST_F(RatingTest, ALowerPressDimsTheStarsAbove) {
+TEST_F(RatingPanel, ALowerPressDimsTheStarsAbove) {
     open();
     rating().starfeedback(3);
     rating().starfeedback(2);
@@ -206,7 +206,7 @@ TEST_F(RatingTest, ALowerPressDimsTheStarsAbove) {
     EXPECT_TRUE(obj("/Rating")->activeSelf());
 }
 
-TEST_F(RatingTest, ReopeningShowsNoStarsAndNoOk) {
+TEST_F(RatingPanel, ReopeningShowsNoStarsAndNoOk) {
     open();
     rating().starfeedback(3);
     obj("/Rating")->setActive(false);
@@ -215,7 +215,7 @@ TEST_F(RatingTest, ReopeningShowsNoStarsAndNoOk) {
     EXPECT_FALSE(obj("/Rating/Ok")->activeSelf());
 }
 
-TEST_F(RatingTest, StoreLinkGoesThroughTheUrlServiceWhenOnline) {
+TEST_F(RatingPanel, StoreLinkGoesThroughTheUrlServiceWhenOnline) {
     open();
     rating().OpenStore();
     EXPECT_EQ(urls.opened(), (std::vector<std::string>{"https://example.com/ironshift"}));
@@ -247,7 +247,7 @@ std::string promoScene(int current, const std::vector<std::string>& links) {
 const std::vector<std::string> kLinks = {"https://example.com/g0", "https://example.com/g1", "http://example.com/g2",
                                          "javascript:alert(1)"};
 
-class PromoTest : public FrontendFixture {
+class CrossPromotion : public FrontendFixture {
 protected:
     crosspromoz& open(int current = 0, const std::vector<std::string>& links = kLinks) {
         load(promoScene(current, links));
@@ -264,7 +264,7 @@ protected:
     }
 };
 
-TEST_F(PromoTest, PairsAdvanceOnEachShowingAndNeverWrapTheLastIcon) {
+TEST_F(CrossPromotion, PairsAdvanceOnEachShowingAndNeverWrapTheLastIcon) {
     crosspromoz& promo = open();
     const std::pair<std::string, std::string> expected[] = {
         {"icon0", "icon1"}, {"icon1", "icon2"}, {"icon2", "icon3"}, {"icon0", "icon1"}, {"icon1", "icon2"}};
@@ -276,27 +276,27 @@ TEST_F(PromoTest, PairsAdvanceOnEachShowingAndNeverWrapTheLastIcon) {
     EXPECT_EQ(promo.second, 2);
 }
 
-TEST_F(PromoTest, AnAuthoredStartPastTheEndBeginsAtTheFirstPair) {
+TEST_F(CrossPromotion, AnAuthoredStartPastTheEndBeginsAtTheFirstPair) {
     crosspromoz& promo = open(5);
     EXPECT_EQ(shown(), (std::pair<std::string, std::string>{"icon0", "icon1"}));
     EXPECT_EQ(promo.current, 1);
 }
 
-TEST_F(PromoTest, PressedIconsOpenTheirOwnGame) {
+TEST_F(CrossPromotion, PressedIconsOpenTheirOwnGame) {
     crosspromoz& promo = open(1);  // (1, 2)
     promo.iconpres1();
     promo.iconpres2();
     EXPECT_EQ(urls.opened(), (std::vector<std::string>{"https://example.com/g1", "http://example.com/g2"}));
 }
 
-TEST_F(PromoTest, LinksOtherThanHttpAreRefused) {
+TEST_F(CrossPromotion, LinksOtherThanHttpAreRefused) {
     crosspromoz& promo = open(2);  // (2, 3)
     promo.iconpres2();
     EXPECT_TRUE(urls.opened().empty());
     EXPECT_EQ(urls.refused(), (std::vector<std::string>{"javascript:alert(1)"}));
 }
 
-TEST_F(PromoTest, NothingOpensOffline) {
+TEST_F(CrossPromotion, NothingOpensOffline) {
     crosspromoz& promo = open();
     network.set(platform::Reachability::None);
     promo.iconpres1();
@@ -305,7 +305,7 @@ TEST_F(PromoTest, NothingOpensOffline) {
     EXPECT_TRUE(urls.refused().empty());
 }
 
-TEST_F(PromoTest, AMissingLinkIsSkipped) {
+TEST_F(CrossPromotion, AMissingLinkIsSkipped) {
     crosspromoz& promo = open(0, {"https://example.com/g0"});
     promo.iconpres2();
     EXPECT_TRUE(urls.opened().empty());

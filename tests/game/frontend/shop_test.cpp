@@ -17,6 +17,7 @@
 #include "platform/services/log.h"
 #include "platform/ui/text.h"
 #include "progress/savedkeys.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -57,7 +58,7 @@ std::string shopScene(const std::vector<int>& prices, json extraShopFields = jso
 
 const std::vector<int> kPrices = {0, 500, 1500};
 
-class ShopTest : public testsupport::EngineFixture {
+class ShopFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -103,7 +104,15 @@ protected:
     std::vector<std::string> debugLines;
 };
 
-TEST_F(ShopTest, FirstRunSeedsThePriceListOnce) {
+class ShopSeeding : public ShopFixture {};
+class ShopPrices : public ShopFixture {};
+class ShopOwnership : public ShopFixture {};
+class ShopBrowsing : public ShopFixture {};
+class ShopLiveries : public ShopFixture {};
+class ShopSounds : public ShopFixture {};
+class ShopInstance : public ShopFixture {};
+
+TEST_F(ShopSeeding, FirstRunSeedsThePriceListOnce) {
     gunselection& shop = open();
     EXPECT_EQ(key("costgun0"), 0);
     EXPECT_EQ(key("costgun1"), 500);
@@ -124,14 +133,14 @@ TEST_F(ShopTest, FirstRunSeedsThePriceListOnce) {
     EXPECT_EQ(obj("/Shop")->getComponent<gunselection>()->cost, (std::vector<int>{0, 1, 1500}));
 }
 
-TEST_F(ShopTest, NegativeFirsttimeIsRepairedAndSeeds) {
+TEST_F(ShopSeeding, NegativeFirsttimeIsRepairedAndSeeds) {
     store.setInt("firsttime", -3);
     open();
     EXPECT_EQ(key("firsttime"), 1);
     EXPECT_EQ(key("costgun2"), 1500);
 }
 
-TEST_F(ShopTest, OnlyTheFirstLabelCarriesTheCurrencySign) {
+TEST_F(ShopPrices, OnlyTheFirstLabelCarriesTheCurrencySign) {
     gunselection& shop = open({250, 500, 1500});
     EXPECT_EQ(label(), "$250");
     shop.right();
@@ -142,13 +151,14 @@ TEST_F(ShopTest, OnlyTheFirstLabelCarriesTheCurrencySign) {
 }
 
 struct Purchase {
+    const char* label;
     int cash;
     bool bought;
 };
 
-class ShopPurchaseTest : public ShopTest, public ::testing::WithParamInterface<Purchase> {};
+class ShopPurchase : public ShopFixture, public ::testing::WithParamInterface<Purchase> {};
 
-TEST_P(ShopPurchaseTest, BuysOnlyWithEnoughCoins) {
+TEST_P(ShopPurchase, BuysOnlyWithEnoughCoins) {
     const Purchase p = GetParam();
     store.setInt("Cash", p.cash);
     gunselection& shop = open();
@@ -186,12 +196,11 @@ TEST_P(ShopPurchaseTest, BuysOnlyWithEnoughCoins) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Balances, ShopPurchaseTest,
-                         ::testing::Values(Purchase{500, true}, Purchase{499, false}, Purchase{2000, true},
-                                           Purchase{0, false}),
-                         [](const ::testing::TestParamInfo<Purchase>& info) {
-                             return "Cash" + std::to_string(info.param.cash) + (info.param.bought ? "Buys" : "Refused");
-                         });
+INSTANTIATE_TEST_SUITE_P(Balances, ShopPurchase,
+                         ::testing::Values(Purchase{"exactly the price buys", 500, true},
+                                           Purchase{"one coin short is refused", 499, false},
+                                           Purchase{"plenty buys", 2000, true}, Purchase{"no coins is refused", 0, false}),
+                         testsupport::NameFromLabel());
 
 // A store edited by hand can hold any price; paying it never wraps the balance around.
 struct OddPrice {
@@ -201,9 +210,9 @@ struct OddPrice {
     int cashAfter;
 };
 
-class ShopOddPriceTest : public ShopTest, public ::testing::WithParamInterface<OddPrice> {};
+class ShopOddPrice : public ShopFixture, public ::testing::WithParamInterface<OddPrice> {};
 
-TEST_P(ShopOddPriceTest, PayingAStoredPriceStaysWithinTheBalanceRange) {
+TEST_P(ShopOddPrice, PayingAStoredPriceStaysWithinTheBalanceRange) {
     const OddPrice p = GetParam();
     store.setInt("Cash", p.cash);
     store.setInt("firsttime", 1);
@@ -216,14 +225,14 @@ TEST_P(ShopOddPriceTest, PayingAStoredPriceStaysWithinTheBalanceRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Prices, ShopOddPriceTest,
-    ::testing::Values(OddPrice{"Ordinary", 800, 500, 300}, OddPrice{"Free", 7, 0, 7},
-                      OddPrice{"NegativeAddsCoins", 100, -50, 150},
-                      OddPrice{"SmallestIntStopsAtTheTop", 100, std::numeric_limits<int>::min(),
+    Prices, ShopOddPrice,
+    ::testing::Values(OddPrice{"an ordinary price", 800, 500, 300}, OddPrice{"a free robot", 7, 0, 7},
+                      OddPrice{"a negative price adds coins", 100, -50, 150},
+                      OddPrice{"the smallest int stops at the top", 100, std::numeric_limits<int>::min(),
                                std::numeric_limits<int>::max()}),
-    [](const ::testing::TestParamInfo<OddPrice>& info) { return std::string(info.param.label); });
+    testsupport::NameFromLabel());
 
-TEST_F(ShopTest, OwnershipOutlivesAReloadOfTheMenu) {
+TEST_F(ShopOwnership, OwnershipOutlivesAReloadOfTheMenu) {
     store.setInt("Cash", 1500);
     gunselection& first = open();
     first.right();
@@ -244,7 +253,7 @@ TEST_F(ShopTest, OwnershipOutlivesAReloadOfTheMenu) {
     EXPECT_FALSE(active("/Shop/Buy"));
 }
 
-TEST_F(ShopTest, MissingKeyAfterSeedingIsAFreeCharacter) {
+TEST_F(ShopSeeding, MissingKeyAfterSeedingIsAFreeCharacter) {
     store.setInt("firsttime", 1);
     store.setInt("Cash", 40);
     gunselection& shop = open();
@@ -258,7 +267,7 @@ TEST_F(ShopTest, MissingKeyAfterSeedingIsAFreeCharacter) {
     EXPECT_EQ(key("Gun"), 1);
 }
 
-TEST_F(ShopTest, BrowsingWrapsAroundBothWays) {
+TEST_F(ShopBrowsing, BrowsingWrapsAroundBothWays) {
     gunselection& shop = open();
     struct Move {
         bool right;
@@ -273,7 +282,7 @@ TEST_F(ShopTest, BrowsingWrapsAroundBothWays) {
     }
 }
 
-TEST_F(ShopTest, ShowingACharacterReskinsTheSharedMaterials) {
+TEST_F(ShopLiveries, ShowingACharacterReskinsTheSharedMaterials) {
     gunselection& shop = open(kPrices, {{"RobotTexture2", "stripes"}});
     EXPECT_EQ(skin("DroidMaterial"), texture("character0"));
     shop.right();
@@ -284,7 +293,7 @@ TEST_F(ShopTest, ShowingACharacterReskinsTheSharedMaterials) {
     for (const char* m : {"DroidMaterial", "RobotMaterial", "CarMaterial"}) EXPECT_EQ(skin(m), texture("character2"));
 }
 
-TEST_F(ShopTest, AFourthCharacterKeepsTheLastLivery) {
+TEST_F(ShopLiveries, AFourthCharacterKeepsTheLastLivery) {
     gunselection& shop = open({0, 500, 1500, 3});
     shop.gunselected(2);
     shop.gunselected(3);  // priced at its own index: owned
@@ -293,7 +302,7 @@ TEST_F(ShopTest, AFourthCharacterKeepsTheLastLivery) {
     for (const char* m : {"DroidMaterial", "RobotMaterial", "CarMaterial"}) EXPECT_EQ(skin(m), texture("character2"));
 }
 
-TEST_F(ShopTest, AnIndexPastTheModelsIsSkippedWithOneLine) {
+TEST_F(ShopBrowsing, AnIndexPastTheModelsIsSkippedWithOneLine) {
     gunselection& shop = open();
     shop.right();
     warnings = 0;
@@ -305,7 +314,7 @@ TEST_F(ShopTest, AnIndexPastTheModelsIsSkippedWithOneLine) {
     EXPECT_EQ(key("Gun"), 0);
 }
 
-TEST_F(ShopTest, EachOpeningShowsCharacterZeroAtFullSpeed) {
+TEST_F(ShopBrowsing, EachOpeningShowsCharacterZeroAtFullSpeed) {
     store.setInt("Cash", 500);
     gunselection& shop = open();
     EXPECT_EQ(countEvent("Player_Selection_Show"), 1);
@@ -321,7 +330,7 @@ TEST_F(ShopTest, EachOpeningShowsCharacterZeroAtFullSpeed) {
     EXPECT_EQ(key("Gun"), 0);
 }
 
-TEST_F(ShopTest, ButtonsClickOnTheShopsOwnSource) {
+TEST_F(ShopSounds, ButtonsClickOnTheShopsOwnSource) {
     auto& audio = engine->addSystem(std::make_unique<platform::AudioSystem>(false));
     gunselection& shop = open();
     const int before = audio.playingCount();
@@ -331,7 +340,7 @@ TEST_F(ShopTest, ButtonsClickOnTheShopsOwnSource) {
     EXPECT_EQ(audio.playingCount(), before + 2);
 }
 
-TEST_F(ShopTest, TheInstanceReadsNoneOnceItsSceneIsGone) {
+TEST_F(ShopInstance, TheInstanceReadsNoneOnceItsSceneIsGone) {
     gunselection& shop = open();
     EXPECT_EQ(gunselection::instance.get(), &shop);
     load(json{{"objects", json::array({node("Empty")})}}.dump());

@@ -6,6 +6,7 @@
 
 #include "level_fixture.h"
 #include "platform/ui/minimap.h"
+#include "support/case_names.h"
 
 using namespace leveltest;
 using platform::SceneObject;
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"CarToRobotChar0", 3, 0, "CartoRobot", 2, 0, 3, -1.8f, 0},
                       SwitchCase{"CarToRobotChar1", 3, 1, "CartoRobot", 2, 0, 3, -1.8f, 1},
                       SwitchCase{"CarToRobotChar2", 3, 2, "CartoRobot", 2, 0, 3, -1.8f, 2}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testsupport::NameFromLabel());
 
 class FormSwitch : public SwitchFixture {};
 

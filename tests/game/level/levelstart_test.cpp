@@ -7,6 +7,7 @@
 #include "combat/DamageManager.h"
 #include "level_fixture.h"
 #include "platform/ui/minimap.h"
+#include "support/case_names.h"
 
 using namespace leveltest;
 using platform::SceneObject;
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelStart,
                                            StartCase{"L2_tiger_built_late", 2, 2, levelmanager::kTiger, 0.2f, false},
                                            StartCase{"L3_car_char1", 3, 1, levelmanager::kCar, 0.35f, true},
                                            StartCase{"L40_car_char0", 40, 0, levelmanager::kCar, 0.35f, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testsupport::NameFromLabel());
 
 // Saved values only an edited store can hold: played as level 1 with character 0.
 struct BadKeys {
@@ -150,10 +151,12 @@ TEST_P(LevelStartRepair, PlaysLevelOneWithCharacterZeroAndSaysSoOnce) {
 INSTANTIATE_TEST_SUITE_P(EditedStore, LevelStartRepair,
                          ::testing::Values(BadKeys{"level0", 0, 0}, BadKeys{"level99", 99, 0}, BadKeys{"levelMinus3", -3, 0},
                                            BadKeys{"gun7", 1, 7}, BadKeys{"gunMinus1", 1, -1}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testsupport::NameFromLabel());
+
+class UnauthoredLevel : public LevelFixture {};
 
 // A controller with nothing authored starts without reading past any list.
-TEST_F(LevelFixture, BareControllerSkipsEveryMissingEntry) {
+TEST_F(UnauthoredLevel, BareControllerSkipsEveryMissingEntry) {
     store.setInt(savedkeys::selectedlevel, 5);
     load(R"({"objects":[{"name":"Manager","tag":"manager","components":[{"type":"levelmanager"}]}]})");
     step(1);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/type_registry.h"
-#include "level/motor_types.h"
+#include "combat/register.h"
+#include "level/register.h"
 #include "platform/content/registry.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_fixture.h"
@@ -22,7 +23,8 @@ protected:
 
     void SetUp() override {
         app::registerAllTypes();
-        registerMotorTypes(platform::Registry::instance());
+        registerCombatTypes(platform::Registry::instance());
+        registerLevelTypes(platform::Registry::instance());
         PhysicsFixture::SetUp();
         input = &engine->addSystem(std::make_unique<platform::InputSystem>(false));
         platform::diag::setObserver([this](platform::diag::Severity, std::string_view tag, std::string_view message) {

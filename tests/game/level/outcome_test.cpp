@@ -2,7 +2,6 @@
 // target, the failure step, one outcome per level, and the enemy sequence.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <limits>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "level/enemycounter.h"
 #include "level_fixture.h"
 #include "playcontrol/mygamemanager.h"
+#include "support/case_names.h"
 
 using namespace leveltest;
 
@@ -139,12 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Awards, CoinGoal,
                          ::testing::Values(GoalCase{"two kills of 500", {500, 500}, 1000},
                                            GoalCase{"a pickup from 950 over the goal", {950, 100}, 1050},
                                            GoalCase{"one award past the goal", {1200}, 1200}),
-                         [](const auto& info) {
-                             std::string n = info.param.label;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+                         testsupport::NameFromLabel());
 
 TEST_F(Outcome, AwardsBelowTheGoalOnlyCount) {
     open();

@@ -2,7 +2,6 @@
 // the indicators and what is left of the pickup; the same through the physics world.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "combat/DamageManager.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/slider.h"
+#include "support/case_names.h"
 
 using namespace leveltest;
 
@@ -140,12 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"health at 2701 heals nothing", "Medkit", 2701, 0, 2701, false, true, false, true},
                       PickCase{"health at 1000", "Medkit", 1000, 0, 1300, false, true, false, true},
                       PickCase{"anything else", "Rock", 2000, 0, 2000, false, false, false, false}),
-    [](const auto& info) {
-        std::string n = info.param.label;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    testsupport::NameFromLabel());
 
 TEST_F(Pickups, ACoinOverTheGoalPaysTheWholeTotal) {
     open();
@@ -203,6 +198,7 @@ TEST_F(Pickups, ACheckpointCountsOnceForAPlayerForm) {
 }
 
 struct TagCase {
+    const char* label;
     const char* tag;
     bool counts;
 };
@@ -219,8 +215,11 @@ TEST_P(CheckpointTags, OnlyPlayerFormsCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, CheckpointTags,
-                         ::testing::Values(TagCase{"Player", true}, TagCase{"player", true}, TagCase{"Enemy", false},
-                                           TagCase{"TrafficCar", false}, TagCase{"coin", false}));
+                         ::testing::Values(TagCase{"player form", "Player", true},
+                                           TagCase{"player form tagged in lower case", "player", true},
+                                           TagCase{"enemy", "Enemy", false}, TagCase{"traffic car", "TrafficCar", false},
+                                           TagCase{"coin", "coin", false}),
+                         testsupport::NameFromLabel());
 
 TEST_F(Pickups, TheLastCheckpointWinsTheLevel) {
     open();

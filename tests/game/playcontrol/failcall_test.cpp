@@ -6,12 +6,14 @@
 #include "playcontrol/failcall.h"
 #include "playcontrol/panelsound.h"
 #include "play_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
 using playtest::PlayFixture;
 
 struct ZoneCase {
+    const char* label;
     const char* tag;
     bool fails;
 };
@@ -46,10 +48,15 @@ TEST_P(FallZone, OnlyAPlayerFormFailsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Playcontrol, FallZone,
-                         ::testing::Values(ZoneCase{"Player", true}, ZoneCase{"player", true}, ZoneCase{"Enemy", false},
-                                           ZoneCase{"Untagged", false}));
+                         ::testing::Values(ZoneCase{"player form", "Player", true},
+                                           ZoneCase{"player form tagged in lower case", "player", true},
+                                           ZoneCase{"enemy", "Enemy", false}, ZoneCase{"untagged body", "Untagged", false}),
+                         testsupport::NameFromLabel());
 
-TEST_F(PlayFixture, AFallAfterAWinOpensNoFailurePanel) {
+class FallZoneAfterAnOutcome : public PlayFixture {};
+class PanelSound : public PlayFixture {};
+
+TEST_F(FallZoneAfterAnOutcome, AFallAfterAWinOpensNoFailurePanel) {
     start();
     ASSERT_TRUE(lm().decideOutcome(levelmanager::Outcome::Won));
     platform::SceneObject& zone = engine->scene().createObject("FallZone");
@@ -66,7 +73,7 @@ TEST_F(PlayFixture, AFallAfterAWinOpensNoFailurePanel) {
     EXPECT_EQ(events("GP_Fail_M_2_L_5"), 0);
 }
 
-TEST_F(PlayFixture, APanelOpeningSilencesTheGameSound) {
+TEST_F(PanelSound, APanelOpeningSilencesTheGameSound) {
     start();
     platform::SceneObject& music = engine->scene().createObject("GameSound");
     platform::SceneObject& panel = engine->scene().createObject("SoundPanel");

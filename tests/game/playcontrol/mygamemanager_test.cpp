@@ -5,8 +5,9 @@
 #include <limits>
 #include <optional>
 
-#include "progress/gameplay_events.h"
+#include "progress/analytics_events.h"
 #include "play_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ std::vector<std::string> adCallsSince(const platform::RecordingAdService& ads, s
 // ---- winning ----
 
 struct UnlockCase {
+    const char* label;
     int selected;
     int unlocked;
     int unlockedAfter;
@@ -56,9 +58,14 @@ TEST_P(SuccessUnlock, RaisesOnlyTheHighestUnlockedLevelAndPaysAThousand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Playcontrol, SuccessUnlock,
-                         ::testing::Values(UnlockCase{5, 5, 6}, UnlockCase{3, 5, 5}, UnlockCase{40, 40, 40}));
+                         ::testing::Values(UnlockCase{"the highest unlocked level opens the next", 5, 5, 6},
+                                           UnlockCase{"an earlier level opens nothing", 3, 5, 5},
+                                           UnlockCase{"the last level opens nothing", 40, 40, 40}),
+                         testsupport::NameFromLabel());
 
-TEST_F(PlayFixture, TheSuccessRewardNearTheLargestBalanceStopsAtTheTop) {
+class SuccessReward : public PlayFixture {};
+
+TEST_F(SuccessReward, NearTheLargestBalanceItStopsAtTheTop) {
     store.setInt(savedkeys::Cash, std::numeric_limits<int>::max() - 1);
     start(1, 1);
     ASSERT_TRUE(lm().decideOutcome(Outcome::Won));
@@ -66,7 +73,9 @@ TEST_F(PlayFixture, TheSuccessRewardNearTheLargestBalanceStopsAtTheTop) {
     EXPECT_EQ(store.getInt(savedkeys::Cash), std::numeric_limits<int>::max());
 }
 
-TEST_F(PlayFixture, OnlyTheEndingThatDecidedTheLevelOpensItsPanel) {
+class OutcomePanels : public PlayFixture {};
+
+TEST_F(OutcomePanels, OnlyTheEndingThatDecidedTheLevelOpensItsPanel) {
     store.setInt(savedkeys::Cash, 0);
     start(5, 5);
     ASSERT_TRUE(lm().decideOutcome(Outcome::Won));
@@ -80,7 +89,7 @@ TEST_F(PlayFixture, OnlyTheEndingThatDecidedTheLevelOpensItsPanel) {
     EXPECT_FALSE(active("FailPanel"));
 }
 
-TEST_F(PlayFixture, AnUndecidedLevelOpensNoOutcomePanel) {
+TEST_F(OutcomePanels, AnUndecidedLevelOpensNoOutcomePanel) {
     store.setInt(savedkeys::Cash, 0);
     start(5, 5);
     press("Success");
@@ -89,7 +98,7 @@ TEST_F(PlayFixture, AnUndecidedLevelOpensNoOutcomePanel) {
     EXPECT_EQ(store.getInt(savedkeys::unlockedlevels), 5);
 }
 
-TEST_F(PlayFixture, FailedShowsItsPanelWithTheAdvertAndEvent) {
+TEST_F(OutcomePanels, FailedShowsItsPanelWithTheAdvertAndEvent) {
     start(7, 9);
     ASSERT_TRUE(lm().decideOutcome(Outcome::Lost));
     const std::size_t adsBefore = ads.calls().size();
@@ -115,9 +124,12 @@ TEST_P(FreezeBehindPanel, TheGameRunsFourSecondsBehindThePanelThenFreezes) {
     EXPECT_EQ(timeScale(), 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Playcontrol, FreezeBehindPanel, ::testing::Values(Outcome::Won, Outcome::Lost));
+INSTANTIATE_TEST_SUITE_P(Playcontrol, FreezeBehindPanel, ::testing::Values(Outcome::Won, Outcome::Lost),
+                         [](const auto& info) { return info.param == Outcome::Won ? "Won" : "Lost"; });
 
-TEST_F(PlayFixture, PauseAndResumeLeaveTimeRunning) {
+class PlayTimeScale : public PlayFixture {};
+
+TEST_F(PlayTimeScale, PauseAndResumeLeaveTimeRunning) {
     start(4, 4);
     const std::size_t adsBefore = ads.calls().size();
     const int clicks = soundsOf("click");
@@ -134,7 +146,7 @@ TEST_F(PlayFixture, PauseAndResumeLeaveTimeRunning) {
     EXPECT_EQ(soundsOf("click"), clicks + 2);
 }
 
-TEST_F(PlayFixture, APauseAfterSuccessHoldsTheFreeze) {
+TEST_F(PlayTimeScale, APauseAfterSuccessHoldsTheFreeze) {
     start();
     ASSERT_TRUE(lm().decideOutcome(Outcome::Won));
     press("Success");
@@ -149,7 +161,7 @@ TEST_F(PlayFixture, APauseAfterSuccessHoldsTheFreeze) {
     EXPECT_TRUE(active("SuccessPanel"));
 }
 
-TEST_F(PlayFixture, MissionAndTimeupFreezeBehindTheirPanels) {
+TEST_F(PlayTimeScale, MissionAndTimeupFreezeBehindTheirPanels) {
     start();
     press("Mission");
     EXPECT_EQ(timeScale(), 0.0);
@@ -162,7 +174,7 @@ TEST_F(PlayFixture, MissionAndTimeupFreezeBehindTheirPanels) {
     EXPECT_FALSE(active("FailPanel"));
 }
 
-TEST_F(PlayFixture, SceneStartShowsTheLargeBannerAndLetsTimeRun) {
+TEST_F(PlayTimeScale, SceneStartShowsTheLargeBannerAndLetsTimeRun) {
     engine->setTimeScale(0.0);
     TimeController::starttimer = true;  // left on by the previous level
     start();
@@ -174,7 +186,7 @@ TEST_F(PlayFixture, SceneStartShowsTheLargeBannerAndLetsTimeRun) {
     EXPECT_FLOAT_EQ(tc().timeToCompleteLevel, limit) << "no countdown before this level's mission starts";
 }
 
-TEST_F(PlayFixture, StartmissionBringsTheLevelAliveAndStartsTheCountdown) {
+TEST_F(PlayTimeScale, StartmissionBringsTheLevelAliveAndStartsTheCountdown) {
     start();
     press("Mission");
     ASSERT_TRUE(lm().currentlevelz);
@@ -191,7 +203,9 @@ TEST_F(PlayFixture, StartmissionBringsTheLevelAliveAndStartsTheCountdown) {
 
 // ---- adverts without network or without a service ----
 
-TEST_F(PlayFixture, NoNetworkPauseAsksForTheBannerButOpensNoAdvertPanel) {
+class PlayAdverts : public PlayFixture {};
+
+TEST_F(PlayAdverts, NoNetworkPauseAsksForTheBannerButOpensNoAdvertPanel) {
     network.set(platform::Reachability::None);
     start();
     const std::size_t adsBefore = ads.calls().size();
@@ -201,14 +215,14 @@ TEST_F(PlayFixture, NoNetworkPauseAsksForTheBannerButOpensNoAdvertPanel) {
     EXPECT_EQ(adCallsSince(ads, adsBefore), kAdvertHook);
 }
 
-TEST_F(PlayFixture, CarrierNetworkOpensTheAdvertPanel) {
+TEST_F(PlayAdverts, CarrierNetworkOpensTheAdvertPanel) {
     network.set(platform::Reachability::Carrier);
     start();
     press("Paused");
     EXPECT_TRUE(active("AdsLoading"));
 }
 
-TEST_F(PlayFixture, WithoutAnAdServiceThePanelsAndEventsStillWork) {
+TEST_F(PlayAdverts, WithoutAnAdServiceThePanelsAndEventsStillWork) {
     makeEngineWithoutAds();
     start(3, 3);
     press("Paused");
@@ -227,6 +241,7 @@ TEST_F(PlayFixture, WithoutAnAdServiceThePanelsAndEventsStillWork) {
 // ---- leaving the level ----
 
 struct NextCase {
+    const char* label;
     int selected;
     int unlocked;
     int selectedAfter;
@@ -247,7 +262,11 @@ TEST_P(NextLevel, RaisesTheSavedLevelByOneUpToForty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Playcontrol, NextLevel,
-                         ::testing::Values(NextCase{40, 40, 40}, NextCase{7, 3, 8}, NextCase{7, 40, 8}, NextCase{39, 39, 40}));
+                         ::testing::Values(NextCase{"the last level stays the last", 40, 40, 40},
+                                           NextCase{"past the unlocked levels", 7, 3, 8},
+                                           NextCase{"a middle level", 7, 40, 8},
+                                           NextCase{"the second to last reaches the last", 39, 39, 40}),
+                         testsupport::NameFromLabel());
 
 struct LeaveCase {
     const char* op;
@@ -278,10 +297,13 @@ TEST_P(LeaveFrozen, LoadsCompleteOnAFrozenGame) {
 INSTANTIATE_TEST_SUITE_P(Playcontrol, LeaveFrozen,
                          ::testing::Values(LeaveCase{"Restart", "gameplay", true, std::nullopt},
                                            LeaveCase{"Home", "mainmenu", false, false},
-                                           LeaveCase{"Next", "mainmenu", false, true}));
+                                           LeaveCase{"Next", "mainmenu", false, true}),
+                         [](const auto& info) { return testsupport::caseName(info.param.op); });
+
+class LeavingTheLevel : public PlayFixture {};
 
 // The held loads allow activation at the soonest on the frame after the load began.
-TEST_F(PlayFixture, HeldActivationIsNeverOnTheFrameTheLoadBegins) {
+TEST_F(LeavingTheLevel, HeldActivationIsNeverOnTheFrameTheLoadBegins) {
     for (const char* op : {"Restart", "Home"}) {
         SCOPED_TRACE(op);
         start();
@@ -295,20 +317,22 @@ TEST_F(PlayFixture, HeldActivationIsNeverOnTheFrameTheLoadBegins) {
 
 // ---- event names ----
 
+class GameplayEvents : public PlayFixture {};
+
 TEST(GameplayEventName, PrefixModeAndLevelInPlainDecimal) {
     EXPECT_EQ(progress::gameplayEventName("GP_Sucess_M_", 0, 1), "GP_Sucess_M_0_L_1");
     EXPECT_EQ(progress::gameplayEventName("GP_Fail_M_", 3, 40), "GP_Fail_M_3_L_40");
     EXPECT_EQ(progress::gameplayEventName("GP_TimeUp_M_", 12, 7), "GP_TimeUp_M_12_L_7");
 }
 
-TEST_F(PlayFixture, EventCallAnalyticsNamesThePanel) {
+TEST_F(GameplayEvents, EventCallAnalyticsNamesThePanel) {
     start(12, 12);
     levelselection::modeNumTemp = 0;
     press("EventCallAnalytics", std::string("Settings"));
     EXPECT_EQ(analytics.events().back(), "GP_Settings_M_0_L_12");
 }
 
-TEST_F(PlayFixture, TheLevelNumberIsTheControllersNotTheStoresLater) {
+TEST_F(GameplayEvents, TheLevelNumberIsTheControllersNotTheStoresLater) {
     start(6, 6);
     store.setInt(savedkeys::selectedlevel, 9);  // as Next1 would before the load
     press("Paused");

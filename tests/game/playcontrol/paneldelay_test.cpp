@@ -38,7 +38,7 @@ std::string pacingScene(float timeDelay, bool withBar = true) {
     return json{{"objects", json::array({ui})}}.dump();
 }
 
-class PanelDelayTest : public testsupport::EngineFixture {
+class AdsLoadingPanel : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -60,7 +60,7 @@ protected:
     void frames(int n) { step(n, kFrame); }
 };
 
-TEST_F(PanelDelayTest, BarFillsInRealTimeOnAFrozenGameAndTheAdvertFollowsHalfASecondIn) {
+TEST_F(AdsLoadingPanel, BarFillsInRealTimeOnAFrozenGameAndTheAdvertFollowsHalfASecondIn) {
     open(2.0f);
     engine->setTimeScale(0.0);
     panel().setActive(true);
@@ -86,7 +86,7 @@ TEST_F(PanelDelayTest, BarFillsInRealTimeOnAFrozenGameAndTheAdvertFollowsHalfASe
     EXPECT_EQ(ads.calls(), Calls{"showInterstitial"});  // one request per opening
 }
 
-TEST_F(PanelDelayTest, ClosingWithinHalfASecondCancelsTheRequest) {
+TEST_F(AdsLoadingPanel, ClosingWithinHalfASecondCancelsTheRequest) {
     open(3.0f);
     panel().setActive(true);
     frames(3);
@@ -96,7 +96,7 @@ TEST_F(PanelDelayTest, ClosingWithinHalfASecondCancelsTheRequest) {
     EXPECT_TRUE(ads.calls().empty());
 }
 
-TEST_F(PanelDelayTest, ClosingAfterTheRequestKeepsIt) {
+TEST_F(AdsLoadingPanel, ClosingAfterTheRequestKeepsIt) {
     open(3.0f);
     panel().setActive(true);
     frames(8);
@@ -105,7 +105,7 @@ TEST_F(PanelDelayTest, ClosingAfterTheRequestKeepsIt) {
     EXPECT_EQ(ads.calls(), Calls{"showInterstitial"});
 }
 
-TEST_F(PanelDelayTest, TheQuitConfirmationUsesTheSecondSource) {
+TEST_F(AdsLoadingPanel, TheQuitConfirmationUsesTheSecondSource) {
     struct Case {
         bool exitPanel;
         const char* call;
@@ -122,7 +122,7 @@ TEST_F(PanelDelayTest, TheQuitConfirmationUsesTheSecondSource) {
     }
 }
 
-TEST_F(PanelDelayTest, AShortPanelClosesBeforeItsRequest) {
+TEST_F(AdsLoadingPanel, AShortPanelClosesBeforeItsRequest) {
     open(0.3f);
     panel().setActive(true);
     frames(4);  // 0.4 s: full (three steps of a third can land a hair short)
@@ -131,7 +131,7 @@ TEST_F(PanelDelayTest, AShortPanelClosesBeforeItsRequest) {
     EXPECT_TRUE(ads.calls().empty());
 }
 
-TEST_F(PanelDelayTest, NoFillTimeClosesOnTheFirstFrameWithoutAnAdvert) {
+TEST_F(AdsLoadingPanel, NoFillTimeClosesOnTheFirstFrameWithoutAnAdvert) {
     for (const float delay : {0.0f, -1.0f}) {
         SCOPED_TRACE(delay);
         open(delay);
@@ -146,7 +146,7 @@ TEST_F(PanelDelayTest, NoFillTimeClosesOnTheFirstFrameWithoutAnAdvert) {
     }
 }
 
-TEST_F(PanelDelayTest, ReopeningRestartsTheBarAndMakesANewRequest) {
+TEST_F(AdsLoadingPanel, ReopeningRestartsTheBarAndMakesANewRequest) {
     open(1.0f);
     panel().setActive(true);
     frames(12);
@@ -159,7 +159,7 @@ TEST_F(PanelDelayTest, ReopeningRestartsTheBarAndMakesANewRequest) {
     EXPECT_EQ(ads.calls(), (Calls{"showInterstitial", "showInterstitial"}));
 }
 
-TEST_F(PanelDelayTest, APanelWithoutABarStillCountsAndCloses) {
+TEST_F(AdsLoadingPanel, APanelWithoutABarStillCountsAndCloses) {
     open(1.0f, false);
     panel().setActive(true);
     frames(9);
@@ -170,7 +170,7 @@ TEST_F(PanelDelayTest, APanelWithoutABarStillCountsAndCloses) {
     EXPECT_NEAR(obj("/Ui/AdsLoading/Bar")->getComponent<platform::UiImage>()->fillAmount, 0.7f, 1e-6);  // not its bar
 }
 
-TEST_F(PanelDelayTest, NoAdvertisingServiceMeansNoRequest) {
+TEST_F(AdsLoadingPanel, NoAdvertisingServiceMeansNoRequest) {
     engine.reset();
     platform::EngineServices s;
     s.store = &store;

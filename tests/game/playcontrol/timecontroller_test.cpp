@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "play_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ using playtest::PlayFixture;
 using Outcome = levelmanager::Outcome;
 
 struct ClockCase {
+    const char* label;
     float secondsLeft;
     const char* shown;
     bool warning;  // the last-minute sound source is switched on
@@ -28,12 +30,18 @@ TEST_P(Clock, ShowsTheTimeAtTheStartOfTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Playcontrol, Clock,
-                         ::testing::Values(ClockCase{125.0f, "02:05", false}, ClockCase{600.0f, "010:00", false},
-                                           ClockCase{60.5f, "01:00", false}, ClockCase{69.9f, "01:09", false},
-                                           ClockCase{59.99f, "<color=#ff0000>59</color>", true},
-                                           ClockCase{10.0f, "<color=#ff0000>10</color>", true},
-                                           ClockCase{9.5f, "<color=#ff0000>09</color>", true},
-                                           ClockCase{0.0f, "<color=#ff0000>00</color>", true}));
+                         ::testing::Values(ClockCase{"over two minutes", 125.0f, "02:05", false},
+                                           ClockCase{"ten minutes", 600.0f, "010:00", false},
+                                           ClockCase{"just over a minute", 60.5f, "01:00", false},
+                                           ClockCase{"a minute and nine seconds", 69.9f, "01:09", false},
+                                           ClockCase{"just under a minute", 59.99f, "<color=#ff0000>59</color>", true},
+                                           ClockCase{"ten seconds", 10.0f, "<color=#ff0000>10</color>", true},
+                                           ClockCase{"single digit seconds", 9.5f, "<color=#ff0000>09</color>", true},
+                                           ClockCase{"time up", 0.0f, "<color=#ff0000>00</color>", true}),
+                         testsupport::NameFromLabel());
+
+class TimeLimit : public PlayFixture {};
+class Countdown : public PlayFixture {};
 
 TEST(ClockText, MinutesGetOneLeadingZeroAndRedSecondsTwoDigits) {
     EXPECT_EQ(TimeController::displayText(2, 5), "02:05");
@@ -46,21 +54,21 @@ TEST(ClockText, MinutesGetOneLeadingZeroAndRedSecondsTwoDigits) {
     EXPECT_EQ(TimeController::minutesOf(59.99f), 0);
 }
 
-TEST_F(PlayFixture, TheLimitComesFromTheSavedLevel) {
+TEST_F(TimeLimit, TheLimitComesFromTheSavedLevel) {
     playtest::SceneOptions o;
     for (int i = 0; i < 40; ++i) o.timeLimits[static_cast<std::size_t>(i)] = 100 + i;
     start(17, 17, o);
     EXPECT_FLOAT_EQ(tc().timeToCompleteLevel, 116.0f);
 }
 
-TEST_F(PlayFixture, AnEditedLevelOutsideTheListTimesLevelOne) {
+TEST_F(TimeLimit, AnEditedLevelOutsideTheListTimesLevelOne) {
     playtest::SceneOptions o;
     o.timeLimits[0] = 77;
     start(41, 41, o);
     EXPECT_FLOAT_EQ(tc().timeToCompleteLevel, 77.0f);
 }
 
-TEST_F(PlayFixture, TheLastMinuteBeginsOnTheFrameThatStartsBelowSixty) {
+TEST_F(Countdown, TheLastMinuteBeginsOnTheFrameThatStartsBelowSixty) {
     start();
     tc().timeToCompleteLevel = 60.005f;
     TimeController::starttimer = true;
@@ -72,7 +80,7 @@ TEST_F(PlayFixture, TheLastMinuteBeginsOnTheFrameThatStartsBelowSixty) {
     EXPECT_TRUE(obj("Timer")->getComponent<platform::AudioSource>()->enabled());
 }
 
-TEST_F(PlayFixture, TheCountdownWaitsForTheMissionAndStandsStillWhenPaused) {
+TEST_F(Countdown, TheCountdownWaitsForTheMissionAndStandsStillWhenPaused) {
     start();
     const float limit = tc().timeToCompleteLevel;
     stepSeconds(1.0);
@@ -90,7 +98,7 @@ TEST_F(PlayFixture, TheCountdownWaitsForTheMissionAndStandsStillWhenPaused) {
     EXPECT_NEAR(tc().timeToCompleteLevel, running - 1.0f, 0.05f);
 }
 
-TEST_F(PlayFixture, TimeUpFailsTheLevelThroughTheFailurePanel) {
+TEST_F(Countdown, TimeUpFailsTheLevelThroughTheFailurePanel) {
     playtest::SceneOptions o;
     o.timeLimits[2] = 0;
     start(3, 3, o);
@@ -110,7 +118,7 @@ TEST_F(PlayFixture, TimeUpFailsTheLevelThroughTheFailurePanel) {
     EXPECT_EQ(text("UI/Clock"), "<color=#ff0000>00</color>");
 }
 
-TEST_F(PlayFixture, TimeUpAfterAWinDoesNothingOfItsEnding) {
+TEST_F(Countdown, TimeUpAfterAWinDoesNothingOfItsEnding) {
     start();
     press("Startmission");
     ASSERT_TRUE(lm().decideOutcome(Outcome::Won));

@@ -65,6 +65,7 @@ TEST_P(HeldLoad, ActivatesOnAFrameAfterTheLoadBeganEvenWhenFrozen) {
     EXPECT_EQ(engine->routines().running(), 0u) << "the routine went with its scene";
 }
 
-INSTANTIATE_TEST_SUITE_P(SceneLoading, HeldLoad, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(SceneLoading, HeldLoad, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "MainMenuWaitsAFrameFirst" : "BeginsAtOnce"; });
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 using platform::AudioSource;
 
-class AudioTest : public uitest::UiFixture {};
+class AudioPlayback : public uitest::UiFixture {};
 
 const char* kScene = R"({"objects":[
   {"name":"MainCamera","tag":"MainCamera","position":[0,0,0]},
@@ -21,7 +21,7 @@ const char* kScene = R"({"objects":[
   {"name":"Off","active":false,"components":[{"type":"AudioSource","clip":"engine","loop":true,"playOnAwake":true}]}
 ]})";
 
-TEST_F(AudioTest, PlayStopAndIsPlayingWithoutADevice) {
+TEST_F(AudioPlayback, PlayStopAndIsPlayingWithoutADevice) {
     load(kScene);
     EXPECT_FALSE(audio->deviceOpen());
     step();
@@ -43,7 +43,7 @@ TEST_F(AudioTest, PlayStopAndIsPlayingWithoutADevice) {
     EXPECT_EQ(audio->playingCount(), 0);
 }
 
-TEST_F(AudioTest, OneShotsOverlapAndStopWithTheirSource) {
+TEST_F(AudioPlayback, OneShotsOverlapAndStopWithTheirSource) {
     load(kScene);
     auto& car = comp<AudioSource>("Car");
     car.playOneShot("pickup", 1.0f);
@@ -55,7 +55,7 @@ TEST_F(AudioTest, OneShotsOverlapAndStopWithTheirSource) {
     EXPECT_EQ(audio->playingCount(), 1);
 }
 
-TEST_F(AudioTest, DisabledSourcesDoNotPlay) {
+TEST_F(AudioPlayback, DisabledSourcesDoNotPlay) {
     load(kScene);
     auto& off = comp<AudioSource>("Off");
     EXPECT_FALSE(off.isPlaying());
@@ -67,7 +67,7 @@ TEST_F(AudioTest, DisabledSourcesDoNotPlay) {
     EXPECT_FALSE(off.isPlaying());
 }
 
-TEST_F(AudioTest, EverySoundStartedIsTraced) {
+TEST_F(AudioPlayback, EverySoundStartedIsTraced) {
     load(kScene);
     step();
     comp<AudioSource>("Car").playOneShot("horn", 1.0f);
@@ -81,12 +81,14 @@ TEST_F(AudioTest, EverySoundStartedIsTraced) {
     EXPECT_EQ(sounds[1]["mode"], "oneshot");
     EXPECT_EQ(sounds[2]["clip"], "explosion");
     EXPECT_EQ(sounds[2]["mode"], "point");
+    EXPECT_EQ(sounds[2]["position"], nlohmann::json({5.0, 0.0, 0.0}));
+    EXPECT_FALSE(sounds[1].contains("position"));  // not a sound left at a point
     // An unknown clip starts nothing and traces nothing.
     EXPECT_EQ(audio->playClipAtPoint("kazoo", {0, 0, 0}), 0);
     EXPECT_EQ(traced("sound").size(), 3u);
 }
 
-TEST_F(AudioTest, PointSoundsFallOffFromTheListener) {
+TEST_F(AudioPlayback, PointSoundsFallOffFromTheListener) {
     load(kScene);
     const int near = audio->playClipAtPoint("explosion", {1, 0, 0}, 1.0f);
     const int mid = audio->playClipAtPoint("explosion", {31, 0, 0}, 1.0f);
@@ -100,7 +102,7 @@ TEST_F(AudioTest, PointSoundsFallOffFromTheListener) {
     EXPECT_FLOAT_EQ(audio->effectiveVolume(near), 0.0f);
 }
 
-TEST_F(AudioTest, MasterMusicAndSoundVolumes) {
+TEST_F(AudioPlayback, MasterMusicAndSoundVolumes) {
     load(kScene);
     auto& car = comp<AudioSource>("Car");
     car.play();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/content_library.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
 
@@ -73,7 +74,7 @@ TEST_F(Content, SceneTemplatesAreCopiedWithTheirActiveState) {
 }
 
 struct BadCase {
-    const char* what;
+    const char* label;
     const char* json;
     std::vector<std::string> mustMention;
 };
@@ -84,10 +85,10 @@ TEST_P(BadContent, IsRefusedWithOneMessageAndBuildsNothing) {
     load(R"({"objects":[{"name":"Before","components":[{"type":"Probe","label":"before","stepHooks":false}]}]})");
     probeLog().clear();
     const std::string error = tryLoad(GetParam().json);
-    ASSERT_FALSE(error.empty()) << GetParam().what;
+    ASSERT_FALSE(error.empty()) << GetParam().label;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     EXPECT_NE(error.find("inline.json"), std::string::npos) << error;
-    for (const std::string& m : GetParam().mustMention) EXPECT_NE(error.find(m), std::string::npos) << GetParam().what << ": " << error;
+    for (const std::string& m : GetParam().mustMention) EXPECT_NE(error.find(m), std::string::npos) << GetParam().label << ": " << error;
     EXPECT_TRUE(probeLog().empty()) << "nothing of the refused scene was built";
     EXPECT_NE(obj("/Before"), nullptr) << "the scene that was there stays";
 }
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad vector", R"({"objects":[{"name":"A","position":[0,0]}]})", {"/A", "position"}},
         BadCase{"missing name", R"({"objects":[{"components":[]}]})", {"name"}},
         BadCase{"missing template", R"({"objects":[{"name":"A","components":[{"type":"Spawner","prefab":"no-such"}]}]})",
-                {"/A", "prefab", "no-such"}}));
+                {"/A", "prefab", "no-such"}}),
+    NameFromLabel());
 
 TEST(HexColor, Forms) {
     Color c;

@@ -1,6 +1,7 @@
 // Routines: waits, start by handle and by name, stop by name, stop on deactivation.
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
 
@@ -104,7 +105,7 @@ TEST_F(Routines, ARoutineMayStopItselfAndStartOthers) {
 }
 
 struct WaitCase {
-    const char* what;
+    const char* label;
     double scale;
     int expectedFrame;  // frame (counted from 1) on which the 0.5 s game wait ends
 };
@@ -120,11 +121,12 @@ TEST_P(GameWait, EndsWhenEnoughGameTimeHasPassed) {
     };
     p->startRoutine(r());
     for (frame = 1; frame <= 200 && endedAt < 0; ++frame) step(1, 0.01);
-    EXPECT_EQ(endedAt, GetParam().expectedFrame) << GetParam().what;
+    EXPECT_EQ(endedAt, GetParam().expectedFrame) << GetParam().label;
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, GameWait,
                          ::testing::Values(WaitCase{"normal speed", 1.0, 50}, WaitCase{"double speed", 2.0, 25},
-                                           WaitCase{"frozen", 0.0, -1}));
+                                           WaitCase{"frozen", 0.0, -1}),
+                         NameFromLabel());
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/game_time.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
 
@@ -11,7 +12,7 @@ using namespace testsupport;
 namespace {
 
 struct StepCase {
-    const char* what;
+    const char* label;
     double frameTime;
     int frames;
     double scale;
@@ -26,17 +27,18 @@ TEST_P(PhysicsSteps, CountMatchesGameTime) {
     t.setTimeScale(c.scale);
     int steps = 0;
     for (int i = 0; i < c.frames; ++i) steps += t.beginFrame(c.frameTime);
-    EXPECT_EQ(steps, c.expectedSteps) << c.what;
+    EXPECT_EQ(steps, c.expectedSteps) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTime, PhysicsSteps,
-                         ::testing::Values(StepCase{"60 fps for 1 s", 1.0 / 60, 60, 1.0, 50},
+                         ::testing::Values(StepCase{"60 fps for one second", 1.0 / 60, 60, 1.0, 50},
                                            StepCase{"50 fps: one per frame", 0.02, 100, 1.0, 100},
                                            StepCase{"30 fps", 1.0 / 30, 30, 1.0, 50},
                                            StepCase{"200 fps", 0.005, 200, 1.0, 50},
                                            StepCase{"frozen", 1.0 / 60, 600, 0.0, 0},
                                            StepCase{"half speed", 1.0 / 60, 120, 0.5, 50},
-                                           StepCase{"stall capped at 0.333 s", 2.0, 1, 1.0, 16}));
+                                           StepCase{"stall capped at a third of a second", 2.0, 1, 1.0, 16}),
+                         NameFromLabel());
 
 TEST(GameTime, ScaledAndUnscaledDeltas) {
     GameTime t;

@@ -3,6 +3,7 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -16,18 +17,27 @@ void expectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-class EulerRoundTrip : public ::testing::TestWithParam<glm::vec3> {};
+struct EulerCase {
+    const char* label;
+    glm::vec3 angles;  // pitch, yaw, roll in degrees
+};
+
+class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
 
 TEST_P(EulerRoundTrip, QuaternionGivesTheSameRotationBack) {
-    const glm::quat q = quatFromEuler(GetParam());
+    const glm::quat q = quatFromEuler(GetParam().angles);
     const glm::quat back = quatFromEuler(eulerFromQuat(q));
     EXPECT_NEAR(std::fabs(glm::dot(q, back)), 1.0f, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transform, EulerRoundTrip,
-                         ::testing::Values(glm::vec3(0, 0, 0), glm::vec3(30, 0, 0), glm::vec3(0, 45, 0), glm::vec3(0, 0, 60),
-                                           glm::vec3(10, 20, 30), glm::vec3(-40, 170, 5), glm::vec3(89, 10, 0),
-                                           glm::vec3(0, 270, 0)));
+                         ::testing::Values(EulerCase{"no rotation", {0, 0, 0}}, EulerCase{"pitch only", {30, 0, 0}},
+                                           EulerCase{"yaw only", {0, 45, 0}}, EulerCase{"roll only", {0, 0, 60}},
+                                           EulerCase{"all three axes", {10, 20, 30}},
+                                           EulerCase{"pitched up and nearly turned round", {-40, 170, 5}},
+                                           EulerCase{"pitched nearly straight down", {89, 10, 0}},
+                                           EulerCase{"three quarter turn of yaw", {0, 270, 0}}),
+                         NameFromLabel());
 
 TEST(Euler, AxesFollowTheGameConvention) {
     // Yaw 90 turns forward (+z) to +x; pitch 90 turns forward down to -y; y is applied last.

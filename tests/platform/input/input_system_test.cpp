@@ -5,10 +5,11 @@
 
 #include "platform/input/input_script.h"
 #include "platform/input/input_system.h"
-#include "platform/input/touch_controls.h"
+#include "platform/ui/touch_controls.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using platform::InputScript;
 using platform::InputSystem;
 using platform::PointerSample;
 
-class InputTest : public uitest::UiFixture {
+class InputFixture : public uitest::UiFixture {
 protected:
     void loadEmpty() { load(R"({"objects":[{"name":"World"}]})"); }
     void script(const std::string& text) {
@@ -36,7 +37,7 @@ struct MergeCase {
     float wantH, wantV;
 };
 
-class AxisMerge : public InputTest, public ::testing::WithParamInterface<MergeCase> {};
+class AxisMerge : public InputFixture, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(AxisMerge, LargestMagnitudeWins) {
     const MergeCase& c = GetParam();
@@ -62,9 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"touch over a weaker stick", {}, {-0.6f, 0}, 0.8f, 0.8f, 0},
         MergeCase{"stick over a weaker touch", {}, {-1, 0}, 0.3f, -1, 0},
         MergeCase{"key beats touch", {"a"}, {0, 0}, 0.7f, -1, 0},
-        MergeCase{"each axis on its own", {"w"}, {0.6f, 0}, -0.2f, 0.5f, 1}));
+        MergeCase{"each axis on its own", {"w"}, {0.6f, 0}, -0.2f, 0.5f, 1}),
+    testsupport::NameFromLabel());
 
-TEST_F(InputTest, ButtonsFromKeyboardPadAndTouchShareOneState) {
+class InputSources : public InputFixture {};
+class InputScripts : public InputFixture {};
+
+TEST_F(InputSources, ButtonsFromKeyboardPadAndTouchShareOneState) {
     loadEmpty();
     input->queueKey("space", true);
     step();
@@ -95,7 +100,7 @@ TEST_F(InputTest, ButtonsFromKeyboardPadAndTouchShareOneState) {
     EXPECT_FALSE(input->getKey("c"));
 }
 
-TEST_F(InputTest, PadUnplugReleasesWhatItHeld) {
+TEST_F(InputSources, PadUnplugReleasesWhatItHeld) {
     loadEmpty();
     input->queuePadConnected(true);
     input->queuePadButton("a", true);
@@ -118,7 +123,7 @@ const char* kTouch = R"({"objects":[{"name":"Canvas","components":[{"type":"Canv
   {"name":"Jump","components":[{"type":"RectTransform","anchorMin":[1,0],"anchorMax":[1,0],"pivot":[1,0],
      "anchoredPosition":[-100,100],"sizeDelta":[120,120]},{"type":"TouchButton","button":"Jump"}]}]}]})";
 
-TEST_F(InputTest, TouchControlsFeedAxesAndButtonsWithTwoFingers) {
+TEST_F(InputSources, TouchControlsFeedAxesAndButtonsWithTwoFingers) {
     load(kTouch);
     // Stick centre at (200, 520), radius 100; the jump button spans x 1060..1180, y 500..620.
     input->queuePointer(1, PointerSample::Kind::Down, {250, 520});
@@ -150,7 +155,7 @@ TEST_F(InputTest, TouchControlsFeedAxesAndButtonsWithTwoFingers) {
     EXPECT_FALSE(input->getButton("Jump"));
 }
 
-TEST_F(InputTest, ScriptAppliesLinesAtTheirRealTime) {
+TEST_F(InputScripts, ScriptAppliesLinesAtTheirRealTime) {
     loadEmpty();
     script("# steering test\n"
            "0.05 axis Horizontal -0.5\n"
@@ -181,7 +186,7 @@ TEST_F(InputTest, ScriptAppliesLinesAtTheirRealTime) {
     EXPECT_TRUE(input->scriptFinished());
 }
 
-TEST_F(InputTest, ScriptedKeysDriveTheKeyboardAxesAndJump) {
+TEST_F(InputScripts, ScriptedKeysDriveTheKeyboardAxesAndJump) {
     loadEmpty();
     script("0 key d down\n0 key space down\n");
     step();
@@ -201,7 +206,7 @@ const char* kMenu = R"({"objects":[
       {"name":"Back","components":[{"type":"RectTransform"},{"type":"Button","onClick":[{"target":"#probe","op":"Say","arg":"back"}]}]}]}
   ]}]})";
 
-TEST_F(InputTest, ScriptClicksPressButtonsByPathAndTraceRefusals) {
+TEST_F(InputScripts, ScriptClicksPressButtonsByPathAndTraceRefusals) {
     load(kMenu);
     script("0 click Canvas/MainPanel/Play\n"
            "0 click Canvas/MainPanel/Shop\n"
@@ -226,6 +231,7 @@ TEST_F(InputTest, ScriptClicksPressButtonsByPathAndTraceRefusals) {
 }
 
 struct BadLine {
+    const char* label;
     const char* text;
     int line;
     const char* says;
@@ -245,16 +251,17 @@ TEST_P(BadScript, NamesFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadScript,
-    ::testing::Values(BadLine{"0 jump\n", 1, "unknown verb 'jump'"},
-                      BadLine{"0 axis Horizontal 1\nsoon quit\n", 2, "time"},
-                      BadLine{"\n# c\n0 axis Horizontal\n", 3, "axis NAME VALUE"},
-                      BadLine{"0 axis Horizontal 2\n", 1, "-1..1"},
-                      BadLine{"0 button Jump hold\n", 1, "down, up or tap"},
-                      BadLine{"0 key c tap\n", 1, "down or up"},
-                      BadLine{"0 click\n", 1, "click OBJECT/PATH"},
-                      BadLine{"0 quit now\n", 1, "unexpected text"},
-                      BadLine{"-1 quit\n", 1, "time"},
-                      BadLine{"1\n", 1, "verb"}));
+    ::testing::Values(BadLine{"unknown verb", "0 jump\n", 1, "unknown verb 'jump'"},
+                      BadLine{"time not a number", "0 axis Horizontal 1\nsoon quit\n", 2, "time"},
+                      BadLine{"axis without a value after a comment", "\n# c\n0 axis Horizontal\n", 3, "axis NAME VALUE"},
+                      BadLine{"axis value out of range", "0 axis Horizontal 2\n", 1, "-1..1"},
+                      BadLine{"unknown button action", "0 button Jump hold\n", 1, "down, up or tap"},
+                      BadLine{"key tapped", "0 key c tap\n", 1, "down or up"},
+                      BadLine{"click without a path", "0 click\n", 1, "click OBJECT/PATH"},
+                      BadLine{"text after quit", "0 quit now\n", 1, "unexpected text"},
+                      BadLine{"negative time", "-1 quit\n", 1, "time"},
+                      BadLine{"time without a verb", "1\n", 1, "verb"}),
+    testsupport::NameFromLabel());
 
 TEST(InputScriptFile, MissingFileIsNamed) {
     InputScript s;

@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/input/detail/sdl_input.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/ui_fixture.h"
 
@@ -13,7 +14,7 @@ protected:
         UiFixture::SetUp();
         load(R"({"objects":[{"name":"World"}]})");
     }
-    void send(const SDL_Event& e) { input->handleEvent(&e); }
+    void send(const SDL_Event& e) { platform::SdlInput::feed(*input, e); }
     void key(SDL_Keycode sym, bool down, bool repeat = false) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -4,6 +4,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "render_fixture.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -90,6 +91,7 @@ TEST_F(RenderMaterial, UnknownMaterialFallsBackUntilDefined) {
 }
 
 struct BadMaterialCase {
+    const char* label;
     const char* entry;
     const char* expected;
 };
@@ -105,11 +107,13 @@ TEST_P(RenderMaterialSetErrors, RefusesTheSceneNamingTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, RenderMaterialSetErrors,
-                         ::testing::Values(BadMaterialCase{R"({"name": "x", "texture": "plaid"})", "plaid"},
-                                           BadMaterialCase{R"({"texture": "asphalt"})", "name"},
-                                           BadMaterialCase{R"({"name": "x", "colour": [1, 0, 0]})", "colour"},
-                                           BadMaterialCase{R"({"name": "x", "worldScale": "big"})", "worldScale"},
-                                           BadMaterialCase{R"("asphalt")", "material"}));
+                         ::testing::Values(BadMaterialCase{"unknown texture", R"({"name": "x", "texture": "plaid"})", "plaid"},
+                                           BadMaterialCase{"no name", R"({"texture": "asphalt"})", "name"},
+                                           BadMaterialCase{"unknown key", R"({"name": "x", "colour": [1, 0, 0]})", "colour"},
+                                           BadMaterialCase{"world scale not a number", R"({"name": "x", "worldScale": "big"})",
+                                                           "worldScale"},
+                                           BadMaterialCase{"entry not an object", R"("asphalt")", "material"}),
+                         testsupport::NameFromLabel());
 
 }  // namespace
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/primitives.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -28,9 +29,9 @@ const PrimitiveCase kCases[] = {
     {"wedge", 18, 8, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
 };
 
-class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
+class PrimitiveMesh : public ::testing::TestWithParam<PrimitiveCase> {};
 
-TEST_P(PrimitiveTest, CountsAndBounds) {
+TEST_P(PrimitiveMesh, CountsAndBounds) {
     const PrimitiveCase& c = GetParam();
     MeshData d;
     ASSERT_TRUE(makePrimitive(c.name, d));
@@ -44,7 +45,7 @@ TEST_P(PrimitiveTest, CountsAndBounds) {
     }
 }
 
-TEST_P(PrimitiveTest, NormalsAreUnitAndFacesWindWithThem) {
+TEST_P(PrimitiveMesh, NormalsAreUnitAndFacesWindWithThem) {
     MeshData d;
     ASSERT_TRUE(makePrimitive(GetParam().name, d));
     for (const glm::vec3& n : d.normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
@@ -57,7 +58,7 @@ TEST_P(PrimitiveTest, NormalsAreUnitAndFacesWindWithThem) {
     }
 }
 
-TEST_P(PrimitiveTest, ClosedSolidsHaveOutwardNormals) {
+TEST_P(PrimitiveMesh, ClosedSolidsHaveOutwardNormals) {
     const std::string name = GetParam().name;
     MeshData d;
     ASSERT_TRUE(makePrimitive(name, d));
@@ -78,8 +79,8 @@ TEST_P(PrimitiveTest, ClosedSolidsHaveOutwardNormals) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, PrimitiveTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Render, PrimitiveMesh, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return testsupport::caseName(info.param.name); });
 
 TEST(RenderMesh, WedgeIsARampRisingTowardsPlusZ) {
     const MeshData d = makeWedge();

@@ -3,12 +3,13 @@
 
 #include "platform/render/render_scale.h"
 #include "render_fixture.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
 
 struct ScaleCase {
-    const char* name;
+    const char* label;
     float start;          // scale before the frames
     double frameSeconds;  // every frame takes this long
     int frames;
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"NoClimbWithoutRoomForTheWholeStep", 0.7f, 0.012, 200, 0, 0.5f, 0.7f},
         ScaleCase{"ACapBelowTheTargetIsTheBudget", 1.0f, 1.0 / 30.0, 200, 30, 0.5f, 1.0f},
         ScaleCase{"LoadingHitchesAreIgnored", 1.0f, 0.5, 200, 0, 0.5f, 1.0f}),
-    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+    testsupport::NameFromLabel());
 
 TEST(RenderScaleController, HitchAmongGoodFramesChangesNothing) {
     RenderScaleController scaler;

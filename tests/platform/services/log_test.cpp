@@ -21,10 +21,10 @@ protected:
     }
 };
 
-using DebugLogTest = LogTest;
-using DiagTest = LogTest;
+using DebugLogging = LogTest;
+using Diagnostics = LogTest;
 
-TEST_F(DebugLogTest, ObserverSeesEachLine) {
+TEST_F(DebugLogging, ObserverSeesEachLine) {
     std::vector<std::string> seen;
     DebugLog::setObserver([&](std::string_view line) { seen.emplace_back(line); });
     DebugLog::line("coins 10");
@@ -36,7 +36,7 @@ TEST_F(DebugLogTest, ObserverSeesEachLine) {
     EXPECT_EQ(seen.size(), 3u);
 }
 
-TEST_F(DebugLogTest, EchoGoesToStderr) {
+TEST_F(DebugLogging, EchoGoesToStderr) {
     DebugLog::setEcho(true);
     ::testing::internal::CaptureStderr();
     DebugLog::line("hello from the splash");
@@ -47,7 +47,7 @@ TEST_F(DebugLogTest, EchoGoesToStderr) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-TEST_F(DebugLogTest, ObserverThatLogsDoesNotRecurseOrDeadlock) {
+TEST_F(DebugLogging, ObserverThatLogsDoesNotRecurseOrDeadlock) {
     int calls = 0;
     DebugLog::setObserver([&](std::string_view) {
         ++calls;
@@ -58,7 +58,7 @@ TEST_F(DebugLogTest, ObserverThatLogsDoesNotRecurseOrDeadlock) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(DebugLogTest, LinesFromSeveralThreadsAllArrive) {
+TEST_F(DebugLogging, LinesFromSeveralThreadsAllArrive) {
     std::vector<std::string> seen;  // only touched under the log's own lock
     DebugLog::setObserver([&](std::string_view line) { seen.emplace_back(line); });
     std::vector<std::thread> threads;
@@ -72,7 +72,7 @@ TEST_F(DebugLogTest, LinesFromSeveralThreadsAllArrive) {
 }
 
 // Disabling is for the rest of the process, so it runs in a child process of its own.
-TEST_F(DebugLogTest, DisableForGoodSilencesTheRestOfTheProcess) {
+TEST_F(DebugLogging, DisableForGoodSilencesTheRestOfTheProcess) {
     EXPECT_EXIT(
         {
             int seen = 0;
@@ -91,7 +91,7 @@ TEST_F(DebugLogTest, DisableForGoodSilencesTheRestOfTheProcess) {
         ::testing::ExitedWithCode(0), "ironshift: \\[still\\] on");
 }
 
-TEST_F(DiagTest, WritesTaggedLinesToStderr) {
+TEST_F(Diagnostics, WritesTaggedLinesToStderr) {
     const struct {
         void (*report)(std::string_view, std::string_view);
         const char* tag;
@@ -109,7 +109,7 @@ TEST_F(DiagTest, WritesTaggedLinesToStderr) {
     }
 }
 
-TEST_F(DiagTest, ObserverGetsSeverityTagAndMessage) {
+TEST_F(Diagnostics, ObserverGetsSeverityTagAndMessage) {
     struct Seen {
         diag::Severity severity;
         std::string tag, message;

@@ -9,6 +9,7 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/temp_dir.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 using testing::TempDir;
 
 struct StoreMaker {
-    const char* name;
+    const char* label;
     std::function<std::unique_ptr<KeyValueStore>(const TempDir&)> make;
 };
 
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      EXPECT_TRUE(s->persistent());
                                      return s;
                                  }}),
-    [](const ::testing::TestParamInfo<StoreMaker>& info) { return std::string(info.param.name); });
+    testsupport::NameFromLabel());
 
 }  // namespace
 }  // namespace platform

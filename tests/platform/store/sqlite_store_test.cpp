@@ -11,6 +11,7 @@
 #include "platform/services/log.h"
 #include "platform/store/quick_check.h"
 #include "platform/store/temp_dir.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -137,11 +138,11 @@ TEST(SqliteStore, AsideNameCarriesTheLocalTime) {
 
 // A damaged file of each sort is set aside, kept byte for byte, and the game gets a fresh store.
 struct DamagedFile {
-    const char* name;
+    const char* label;
     std::function<void(const fs::path& file)> damage;
 };
 
-void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.label; }
 
 class SqliteStoreDamage : public ::testing::TestWithParam<DamagedFile> {};
 
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
                     }},
         DamagedFile{"DirectoryInTheWay", [](const fs::path& file) { fs::create_directories(file / "inside"); }}),
-    [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
+    testsupport::NameFromLabel());
 
 TEST(SqliteStore, CompanionLogFilesAreKeptWithTheDamagedFile) {
     TempDir dir;

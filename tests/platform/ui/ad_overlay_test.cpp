@@ -9,6 +9,7 @@
 #include "platform/render/render_types.h"
 #include "platform/services/url.h"
 #include "platform/ui/ad_overlay.h"
+#include "support/case_names.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -164,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         BannerCase{"small, bottom centre, 1080p", platform::kSmallBannerSize, BannerPosition::Bottom, {1920, 1080}, {720, 1005, 480, 75}},
         BannerCase{"large, top right, 720p", platform::kLargeBannerSize, BannerPosition::TopRight, {1280, 720}, {980, 0, 300, 250}},
         BannerCase{"small on a tall screen keeps the width's scale", platform::kSmallBannerSize, BannerPosition::Top, {1280, 1024},
-                   {480, 0, 320, 50}}));
+                   {480, 0, 320, 50}}),
+    testsupport::NameFromLabel());
 
 class AdOverlayLayout : public AdFixture {};
 
@@ -241,7 +243,8 @@ TEST_P(NothingShown, NothingIsDrawnOrHitAndTheUiBelowStillWorks) {
 INSTANTIATE_TEST_SUITE_P(Cases, NothingShown,
                          ::testing::Values(AbsentCase{"offline", true, platform::Reachability::None, true},
                                            AbsentCase{"no advert service", false, platform::Reachability::LocalNetwork, true},
-                                           AbsentCase{"no titles to promote", true, platform::Reachability::LocalNetwork, false}));
+                                           AbsentCase{"no titles to promote", true, platform::Reachability::LocalNetwork, false}),
+                         testsupport::NameFromLabel());
 
 TEST_F(AdOverlayLayout, ShownAdvertsPutShapesInTheDrawList) {
     build();
@@ -318,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseButton,
                          ::testing::Values(CloseCase{"tap on it", true, true, false},
                                            CloseCase{"slide off it", true, false, true},
                                            CloseCase{"slide onto it", false, true, true},
-                                           CloseCase{"tap elsewhere on the panel", false, false, true}));
+                                           CloseCase{"tap elsewhere on the panel", false, false, true}),
+                         testsupport::NameFromLabel());
 
 // ---- links ----
 
@@ -363,6 +367,7 @@ TEST_F(AdLinks, TheInterstitialsPlayButtonOpensItsTitleAndClosesIt) {
 // ---- promotion content ----
 
 struct BadPromotion {
+    const char* label;
     const char* text;
     const char* fault;  // part of the message
 };
@@ -380,28 +385,37 @@ TEST_P(PromotionErrors, AreRefusedWithTheFieldNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PromotionErrors,
-    ::testing::Values(BadPromotion{"{\"titles\": [", "not valid JSON"},
-                      BadPromotion{"[]", "expected an object"},
-                      BadPromotion{"{}", "\"titles\" must be a non-empty array"},
-                      BadPromotion{"{\"titles\": []}", "\"titles\" must be a non-empty array"},
-                      BadPromotion{"{\"titles\": [], \"ads\": 1}", "unknown key \"ads\""},
-                      BadPromotion{"{\"titles\": [3]}", "titles[0]: expected an object"},
-                      BadPromotion{"{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colour\":[\"red\",\"red\"],\"url\":\"https://a.example\"}]}",
+    ::testing::Values(BadPromotion{"truncated JSON", "{\"titles\": [", "not valid JSON"},
+                      BadPromotion{"an array at the top", "[]", "expected an object"},
+                      BadPromotion{"no titles", "{}", "\"titles\" must be a non-empty array"},
+                      BadPromotion{"an empty title list", "{\"titles\": []}", "\"titles\" must be a non-empty array"},
+                      BadPromotion{"an unknown top-level key", "{\"titles\": [], \"ads\": 1}", "unknown key \"ads\""},
+                      BadPromotion{"a title that is not an object", "{\"titles\": [3]}", "titles[0]: expected an object"},
+                      BadPromotion{"a misspelt colors key",
+                                   "{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colour\":[\"red\",\"red\"],\"url\":\"https://a.example\"}]}",
                                    "titles[0]: unknown key \"colour\""},
-                      BadPromotion{"{\"titles\":[{\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example\"}]}",
+                      BadPromotion{"a title without a name",
+                                   "{\"titles\":[{\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example\"}]}",
                                    "titles[0]: missing \"name\""},
-                      BadPromotion{"{\"titles\":[{\"name\":\"\",\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example\"}]}",
+                      BadPromotion{"an empty name",
+                                   "{\"titles\":[{\"name\":\"\",\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example\"}]}",
                                    "name: must not be empty"},
-                      BadPromotion{"{\"titles\":[{\"name\":\"A\",\"tagline\":4,\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example\"}]}",
+                      BadPromotion{"a tagline that is not a string",
+                                   "{\"titles\":[{\"name\":\"A\",\"tagline\":4,\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example\"}]}",
                                    "tagline: expected a string"},
-                      BadPromotion{"{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\"],\"url\":\"https://a.example\"}]}",
+                      BadPromotion{"one colour",
+                                   "{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\"],\"url\":\"https://a.example\"}]}",
                                    "colors: expected two colours"},
-                      BadPromotion{"{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\",\"#12\"],\"url\":\"https://a.example\"}]}",
+                      BadPromotion{"a colour that does not read",
+                                   "{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\",\"#12\"],\"url\":\"https://a.example\"}]}",
                                    "colors[1]: expected a colour"},
-                      BadPromotion{"{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"ftp://a.example\"}]}",
+                      BadPromotion{"a link that cannot be opened",
+                                   "{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"ftp://a.example\"}]}",
                                    "url: \"ftp://a.example\" cannot be opened"},
-                      BadPromotion{"{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example/x y\"}]}",
-                                   "cannot be opened"}));
+                      BadPromotion{"a space in the link",
+                                   "{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example/x y\"}]}",
+                                   "cannot be opened"}),
+    testsupport::NameFromLabel());
 
 TEST(Promotion, TheShippedListReadsAndEveryLinkCanBeOpened) {
     std::vector<HouseTitle> titles;

@@ -1,7 +1,7 @@
 // Hold buttons: press and release bindings from a finger, a key or a pad button.
 #include <gtest/gtest.h>
 
-#include "platform/input/touch_controls.h"
+#include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_fixture.h"
 
 using namespace platform;

@@ -3,6 +3,7 @@
 
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_geometry.h"
+#include "support/case_names.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -22,6 +23,7 @@ const char* kScene = R"({"objects":[
   ]}]})";
 
 struct SizeCase {
+    const char* label;
     glm::vec2 window;
     Rect middle, corner, inset, bar, left;
 };
@@ -57,11 +59,13 @@ TEST_P(AnchorLayout, PlacesEveryElement) {
 INSTANTIATE_TEST_SUITE_P(
     WindowSizes, AnchorLayout,
     ::testing::Values(
-        SizeCase{{1280, 720}, {540, 310, 200, 100}, {1160, 20, 100, 50}, {1165, 25, 90, 40}, {20, 630, 1240, 80}, {10, 335, 50, 50}},
-        SizeCase{{1920, 1080}, {810, 465, 300, 150}, {1740, 30, 150, 75}, {1747.5f, 37.5f, 135, 60}, {30, 945, 1860, 120},
-                 {15, 502.5f, 75, 75}},
-        SizeCase{{800, 600}, {337.5f, 268.75f, 125, 62.5f}, {725, 12.5f, 62.5f, 31.25f}, {728.125f, 15.625f, 56.25f, 25},
-                 {12.5f, 543.75f, 775, 50}, {6.25f, 284.375f, 31.25f, 31.25f}}));
+        SizeCase{"reference 1280x720", {1280, 720}, {540, 310, 200, 100}, {1160, 20, 100, 50}, {1165, 25, 90, 40},
+                 {20, 630, 1240, 80}, {10, 335, 50, 50}},
+        SizeCase{"larger 1920x1080", {1920, 1080}, {810, 465, 300, 150}, {1740, 30, 150, 75}, {1747.5f, 37.5f, 135, 60},
+                 {30, 945, 1860, 120}, {15, 502.5f, 75, 75}},
+        SizeCase{"squarer 800x600", {800, 600}, {337.5f, 268.75f, 125, 62.5f}, {725, 12.5f, 62.5f, 31.25f},
+                 {728.125f, 15.625f, 56.25f, 25}, {12.5f, 543.75f, 775, 50}, {6.25f, 284.375f, 31.25f, 31.25f}}),
+    testsupport::NameFromLabel());
 
 TEST_F(UiLayout, LocalScaleGrowsAnElementAboutItsPivotAndItsChildren) {
     load(kScene);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/rich_text.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -57,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"plain", "Coins: 1200", {{"Coins: 1200", W, 20, false, false}}},
         Case{"empty", "", {}},
         Case{"named colour", "Coins: <color=red>1200</color>", {{"Coins: ", W, 20, false, false}, {"1200", R, 20, false, false}}},
-        Case{"#rgb", "<color=#00f>x</color>", {{"x", B, 20, false, false}}},
-        Case{"#rgba", "<color=#f008>x</color>", {{"x", {1, 0, 0, 0x88 / 255.0f}, 20, false, false}}},
-        Case{"#rrggbb", "<color=#ff0000>x</color>y", {{"x", R, 20, false, false}, {"y", W, 20, false, false}}},
-        Case{"#rrggbbaa", "<color=#0000ff80>x</color>", {{"x", {0, 0, 1, 128 / 255.0f}, 20, false, false}}},
+        Case{"hex #rgb", "<color=#00f>x</color>", {{"x", B, 20, false, false}}},
+        Case{"hex #rgba", "<color=#f008>x</color>", {{"x", {1, 0, 0, 0x88 / 255.0f}, 20, false, false}}},
+        Case{"hex #rrggbb", "<color=#ff0000>x</color>y", {{"x", R, 20, false, false}, {"y", W, 20, false, false}}},
+        Case{"hex #rrggbbaa", "<color=#0000ff80>x</color>", {{"x", {0, 0, 1, 128 / 255.0f}, 20, false, false}}},
         Case{"quoted value", "<color=\"red\">x</color>", {{"x", R, 20, false, false}}},
         Case{"grey and gray", "<color=grey>a</color><color=gray>b</color>", {{"ab", {0.5f, 0.5f, 0.5f, 1}, 20, false, false}}},
         Case{"size", "a<size=40>b</size>c", {{"a", W, 20, false, false}, {"b", W, 40, false, false}, {"c", W, 20, false, false}}},
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"lone angle bracket", "a < b <color=red>c</color>", {{"a < b ", W, 20, false, false}, {"c", R, 20, false, false}}},
         Case{"unclosed tag at end", "a<color=red", {{"a<color=red", W, 20, false, false}}},
         Case{"colour without value is unknown", "<color>x", {{"<color>x", W, 20, false, false}}},
-        Case{"unclosed open tag runs to the end", "<color=red>x", {{"x", R, 20, false, false}}}));
+        Case{"unclosed open tag runs to the end", "<color=red>x", {{"x", R, 20, false, false}}}),
+    testsupport::NameFromLabel());
 
 TEST(RichText, StripKeepsOnlyTheWords) {
     EXPECT_EQ(platform::stripRichText("Coins: <color=red>1200</color> <b>now</b> <u>!</u>"), "Coins: 1200 now <u>!</u>");

@@ -8,6 +8,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/tweens.h"
+#include "support/case_names.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"a non-interactable button alone does nothing",
                 [](platform::Scene& s) { button(s, "Canvas/Lower").interactable = false; }, {560, 360}, {}},
         HitCase{"a raycast image over a button blocks it", nullptr, {240, 360}, {}},
-        HitCase{"outside everything", nullptr, {20, 20}, {}}));
+        HitCase{"outside everything", nullptr, {20, 20}, {}}),
+    testsupport::NameFromLabel());
 
 TEST_F(UiButtons, BindingsCallEveryOperationWithItsArgument) {
     load(kButtons);

@@ -1,0 +1,26 @@
+// The combat layer's list of behaviours; each one's content table opens its own .cpp.
+#include "combat/register.h"
+
+#include "combat/BuildingDamage.h"
+#include "combat/BuildingDisable.h"
+#include "combat/CollisionDamage.h"
+#include "combat/DamageManager.h"
+#include "combat/DeadTime.h"
+#include "combat/DeathHook.h"
+#include "combat/DrillerDamage.h"
+#include "combat/aircontrol.h"
+#include "combat/weapons.h"
+#include "platform/content/registry.h"
+
+void registerCombatTypes(platform::Registry& r) {
+    if (r.find("aircontrol")) return;  // the app and tests may both ask
+    aircontrol::registerType(r);
+    weapons::registerType(r);
+    DamageManager::registerType(r);
+    DeadTime::registerType(r);
+    BuildingDamage::registerType(r);
+    BuildingDisable::registerType(r);
+    DrillerDamage::registerType(r);
+    CollisionDamage::registerType(r);
+    DeathHook::registerType(r);
+}

@@ -1,0 +1,9 @@
+// The front-end behaviours the content may name.
+#pragma once
+
+namespace platform {
+class Registry;
+}
+
+// Registers each of them once; a second call does nothing.
+void registerFrontendTypes(platform::Registry& registry);
