@@ -13,6 +13,7 @@
 #include "app/type_registry.h"
 #include "platform/content/registry.h"
 #include "platform/core/component.h"
+#include "support/case_names.h"
 
 namespace fs = std::filesystem;
 
@@ -117,13 +118,18 @@ TEST_F(RunGame, AStoreSetAsideAtStartIsToldOnScreen) {
     EXPECT_NE(notices[0].find("progress.db.corrupt-"), std::string::npos) << notices[0];
 }
 
-class RunGameInMemory : public RunGame, public ::testing::WithParamInterface<const char*> {};
+struct SceneCase {
+    const char* label;
+    const char* scene;
+};
+
+class RunGameInMemory : public RunGame, public ::testing::WithParamInterface<SceneCase> {};
 
 TEST_P(RunGameInMemory, AStoreThatCannotBeUsedIsShownOnScreenAllRun) {
     std::ofstream(dir / "not-a-folder") << "x";
     app::Options o = headless(600);
     o.dataDir = (dir / "not-a-folder" / "data").string();
-    o.scene = GetParam();
+    o.scene = GetParam().scene;
     o.tracePath = (dir / "t.jsonl").string();
     // In a child process (which keeps its stderr): the menu may switch the debug log off for good.
     EXPECT_EXIT(std::exit(app::runGame(o)), ::testing::ExitedWithCode(0), "");
@@ -133,7 +139,9 @@ TEST_P(RunGameInMemory, AStoreThatCannotBeUsedIsShownOnScreenAllRun) {
     EXPECT_NE(notices[0].find("will not be saved this run"), std::string::npos) << notices[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RunGameInMemory, ::testing::Values("mainmenu", "gameplay"));
+INSTANTIATE_TEST_SUITE_P(Scenes, RunGameInMemory,
+                         ::testing::Values(SceneCase{"the main menu", "mainmenu"}, SceneCase{"play", "gameplay"}),
+                         testsupport::NameFromLabel());
 
 TEST_F(RunGame, ContentWithAnUnknownFieldFailsNamingFileObjectAndField) {
     fs::create_directories(dir / "content" / "scenes");

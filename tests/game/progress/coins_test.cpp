@@ -5,6 +5,7 @@
 
 #include "progress/coins.h"
 #include "progress/savedkeys.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -13,13 +14,14 @@ constexpr int kMax = std::numeric_limits<int>::max();
 constexpr int kMin = std::numeric_limits<int>::min();
 
 struct Sum {
+    const char* label;
     int total;
     int amount;
     int sum;         // coins::add
     int difference;  // coins::subtract
 };
 
-std::ostream& operator<<(std::ostream& os, const Sum& s) { return os << s.total << " and " << s.amount; }
+std::ostream& operator<<(std::ostream& os, const Sum& s) { return os << s.label; }
 
 class CoinSums : public ::testing::TestWithParam<Sum> {};
 
@@ -29,18 +31,20 @@ TEST_P(CoinSums, AddAndSubtractStopAtTheIntLimits) {
     EXPECT_EQ(coins::subtract(s.total, s.amount), s.difference);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CoinSums,
-                         ::testing::Values(Sum{0, 0, 0, 0},                           //
-                                           Sum{250, 1000, 1250, -750},                 // ordinary reward / price
-                                           Sum{kMax - 1000, 1000, kMax, kMax - 2000},  // lands exactly on the top
-                                           Sum{kMax - 999, 1000, kMax, kMax - 1999},   // one past it
-                                           Sum{kMax, kMax, kMax, 0},                   //
-                                           Sum{kMax, 1, kMax, kMax - 1},               //
-                                           Sum{kMin, -1, kMin, kMin + 1},              // the bottom holds too
-                                           Sum{-5, kMin, kMin, kMax - 4},              // -5 - kMin only just fits
-                                           Sum{100, kMin, kMin + 100, kMax},           //
-                                           Sum{kMin, kMax, -1, kMin},                  //
-                                           Sum{kMax, kMin, -1, kMax}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoinSums,
+    ::testing::Values(Sum{"nothing", 0, 0, 0, 0},                                      //
+                      Sum{"an ordinary reward or price", 250, 1000, 1250, -750},       //
+                      Sum{"landing exactly on the top", kMax - 1000, 1000, kMax, kMax - 2000},
+                      Sum{"one past the top", kMax - 999, 1000, kMax, kMax - 1999},    //
+                      Sum{"the top twice", kMax, kMax, kMax, 0},                       //
+                      Sum{"one more at the top", kMax, 1, kMax, kMax - 1},             //
+                      Sum{"one less at the bottom", kMin, -1, kMin, kMin + 1},         //
+                      Sum{"minus the bottom only just fits", -5, kMin, kMin, kMax - 4},
+                      Sum{"minus the bottom past the top", 100, kMin, kMin + 100, kMax},
+                      Sum{"the bottom and the top", kMin, kMax, -1, kMin},             //
+                      Sum{"the top and the bottom", kMax, kMin, -1, kMax}),
+    testsupport::NameFromLabel());
 
 class CashKey : public testsupport::EngineFixture {};
 

@@ -11,6 +11,7 @@
 #include "platform/store/refusing_vfs.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/temp_dir.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -239,24 +240,24 @@ TEST_P(OpenDecision, OnlyAFileThatIsNotADatabaseIsSetAside) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, OpenDecision,
     ::testing::Values(
-        Judged{"NotADatabase", SQLITE_NOTADB, 0, healthy(), OpenVerdict::SetAside},
-        Judged{"Corrupt", SQLITE_CORRUPT, 0, healthy(), OpenVerdict::SetAside},
-        Judged{"CorruptIndex", SQLITE_CORRUPT_INDEX, 0, healthy(), OpenVerdict::SetAside},
-        Judged{"AFolderInTheWay", SQLITE_CANTOPEN, EISDIR, folderInTheWay(), OpenVerdict::SetAside},
-        Judged{"PermissionDenied", SQLITE_CANTOPEN, EACCES, blockedFile(0, "ann", false), OpenVerdict::NoAccess},
-        Judged{"PermissionDeniedAsSeenByRoot", SQLITE_CANTOPEN, EACCES, healthy(), OpenVerdict::NoAccess},
-        Judged{"NotPermitted", SQLITE_CANTOPEN, EPERM, healthy(), OpenVerdict::NoAccess},
-        Judged{"OwnedByAnother", SQLITE_READONLY, 0, blockedFile(0644, "root", true), OpenVerdict::NoAccess},
-        Judged{"ReadOnlyFolder", SQLITE_READONLY_DIRECTORY, 0, blockedFolder(0555, "ann"), OpenVerdict::NoAccess},
-        Judged{"FolderCannotTakeTheFile", SQLITE_CANTOPEN, ENOENT, blockedFolder(0755, "root"), OpenVerdict::NoAccess},
-        Judged{"ReadOnlyFileSystem", SQLITE_CANTOPEN, EROFS, readOnlyFileSystem(), OpenVerdict::ReadOnlyFileSystem},
-        Judged{"ReadOnlyFileSystemByErrnoOnly", SQLITE_READONLY, EROFS, healthy(), OpenVerdict::ReadOnlyFileSystem},
-        Judged{"UnexplainedCannotOpen", SQLITE_CANTOPEN, 0, healthy(), OpenVerdict::Unusable},
-        Judged{"Busy", SQLITE_BUSY, 0, healthy(), OpenVerdict::Unusable},
-        Judged{"DiskIoError", SQLITE_IOERR_READ, EIO, healthy(), OpenVerdict::Unusable},
-        Judged{"DiskFull", SQLITE_FULL, ENOSPC, healthy(), OpenVerdict::Unusable},
-        Judged{"OtherError", SQLITE_ERROR, 0, healthy(), OpenVerdict::Unusable}),
-    [](const ::testing::TestParamInfo<Judged>& info) { return std::string(info.param.label); });
+        Judged{"not a database", SQLITE_NOTADB, 0, healthy(), OpenVerdict::SetAside},
+        Judged{"corrupt", SQLITE_CORRUPT, 0, healthy(), OpenVerdict::SetAside},
+        Judged{"a corrupt index", SQLITE_CORRUPT_INDEX, 0, healthy(), OpenVerdict::SetAside},
+        Judged{"a folder in the way", SQLITE_CANTOPEN, EISDIR, folderInTheWay(), OpenVerdict::SetAside},
+        Judged{"permission denied", SQLITE_CANTOPEN, EACCES, blockedFile(0, "ann", false), OpenVerdict::NoAccess},
+        Judged{"permission denied as root sees it", SQLITE_CANTOPEN, EACCES, healthy(), OpenVerdict::NoAccess},
+        Judged{"not permitted", SQLITE_CANTOPEN, EPERM, healthy(), OpenVerdict::NoAccess},
+        Judged{"owned by another account", SQLITE_READONLY, 0, blockedFile(0644, "root", true), OpenVerdict::NoAccess},
+        Judged{"a read-only folder", SQLITE_READONLY_DIRECTORY, 0, blockedFolder(0555, "ann"), OpenVerdict::NoAccess},
+        Judged{"a folder that cannot take the file", SQLITE_CANTOPEN, ENOENT, blockedFolder(0755, "root"), OpenVerdict::NoAccess},
+        Judged{"a read-only file system", SQLITE_CANTOPEN, EROFS, readOnlyFileSystem(), OpenVerdict::ReadOnlyFileSystem},
+        Judged{"a read-only file system told by errno only", SQLITE_READONLY, EROFS, healthy(), OpenVerdict::ReadOnlyFileSystem},
+        Judged{"cannot open for no reason shown", SQLITE_CANTOPEN, 0, healthy(), OpenVerdict::Unusable},
+        Judged{"busy", SQLITE_BUSY, 0, healthy(), OpenVerdict::Unusable},
+        Judged{"a disk I/O error", SQLITE_IOERR_READ, EIO, healthy(), OpenVerdict::Unusable},
+        Judged{"a full disk", SQLITE_FULL, ENOSPC, healthy(), OpenVerdict::Unusable},
+        Judged{"some other error", SQLITE_ERROR, 0, healthy(), OpenVerdict::Unusable}),
+    testsupport::NameFromLabel());
 
 TEST(OpenDecision, AStoreOpenedForReadingOnlyIsNeverSetAside) {
     EXPECT_EQ(detail::judgeReadOnlyOpen(blockedFile(0644, "root", true)), OpenVerdict::NoAccess);
@@ -286,29 +287,29 @@ const std::string kUnsaved = ": progress will not be saved this run; fix with: "
 INSTANTIATE_TEST_SUITE_P(
     Messages, UnsavedNotice,
     ::testing::Values(
-        Explained{"LeftOwnedByRootBySudo", OpenVerdict::NoAccess, blockedFile(0644, "root", true),
+        Explained{"left owned by root by sudo", OpenVerdict::NoAccess, blockedFile(0644, "root", true),
                   kFile + " is owned by root (mode 0644) and this account (ann) cannot write it" + kUnsaved +
                       "sudo chown -R ann " + kDir},
-        Explained{"UnreadableOwnFile", OpenVerdict::NoAccess, blockedFile(0, "ann", false),
+        Explained{"an unreadable own file", OpenVerdict::NoAccess, blockedFile(0, "ann", false),
                   kFile + " has mode 0000 and this account (ann) cannot read it" + kUnsaved + "chmod u+rw " + kFile},
-        Explained{"ReadOnlyOwnFile", OpenVerdict::NoAccess, blockedFile(0444, "ann", true),
+        Explained{"a read-only own file", OpenVerdict::NoAccess, blockedFile(0444, "ann", true),
                   kFile + " has mode 0444 and this account (ann) cannot write it" + kUnsaved + "chmod u+rw " + kFile},
-        Explained{"ReadOnlyOwnFolder", OpenVerdict::NoAccess, blockedFolder(0555, "ann"),
+        Explained{"a read-only own folder", OpenVerdict::NoAccess, blockedFolder(0555, "ann"),
                   "the folder " + kDir + " has mode 0555 and this account (ann) cannot write in it" + kUnsaved +
                       "chmod u+rwx " + kDir},
-        Explained{"FolderOfAnother", OpenVerdict::NoAccess, blockedFolder(0755, "root"),
+        Explained{"the folder of another account", OpenVerdict::NoAccess, blockedFolder(0755, "root"),
                   "the folder " + kDir + " is owned by root (mode 0755) and this account (ann) cannot write in it" +
                       kUnsaved + "sudo chown -R ann " + kDir},
-        Explained{"RefusedWithNothingToSee", OpenVerdict::NoAccess, healthy(),
+        Explained{"refused with nothing to see", OpenVerdict::NoAccess, healthy(),
                   "this account (ann) may not use " + kFile +
                       " (unable to open database file): progress will not be saved this run; see who owns it with: "
                       "ls -la " + kDir},
-        Explained{"ReadOnlyFileSystem", OpenVerdict::ReadOnlyFileSystem, readOnlyFileSystem(),
+        Explained{"a read-only file system", OpenVerdict::ReadOnlyFileSystem, readOnlyFileSystem(),
                   kFile + " is on a read-only file system" + kUnsaved +
                       "remount it read-write, or start the game with another data folder"},
-        Explained{"Unusable", OpenVerdict::Unusable, healthy(),
+        Explained{"unusable", OpenVerdict::Unusable, healthy(),
                   "cannot use " + kFile + " (unable to open database file): progress will not be saved this run"}),
-    [](const ::testing::TestParamInfo<Explained>& info) { return std::string(info.param.label); });
+    testsupport::NameFromLabel());
 
 }  // namespace
 }  // namespace platform

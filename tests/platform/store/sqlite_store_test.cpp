@@ -12,6 +12,7 @@
 #include "platform/store/quick_check.h"
 #include "platform/store/temp_dir.h"
 #include "support/case_names.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -332,19 +333,19 @@ TEST_P(SqliteStoreRawValues, ReadsTheNearestValueTheGameCanHold) {
 INSTANTIATE_TEST_SUITE_P(
     Values, SqliteStoreRawValues,
     ::testing::Values(
-        RawRow{"IntInRange", "('k', 0, 2147483647)", true, true, 2147483647.0, false},
-        RawRow{"IntPastTheTop", "('k', 0, 5000000000)", true, true, 2147483647.0, true},
-        RawRow{"IntPastTheBottom", "('k', 0, -5000000000)", true, true, -2147483648.0, true},
-        RawRow{"IntAtTheInt64Limit", "('k', 0, 9223372036854775807)", true, true, 2147483647.0, true},
-        RawRow{"FloatInRange", "('k', 1, 0.25)", true, false, 0.25, false},
-        RawRow{"FloatTiny", "('k', 1, 1e-300)", true, false, 0.0, false},
-        RawRow{"FloatPastTheTop", "('k', 1, 1e300)", true, false, std::numeric_limits<float>::max(), true},
-        RawRow{"FloatPastTheBottom", "('k', 1, -1e300)", true, false, -std::numeric_limits<float>::max(), true},
-        RawRow{"FloatFromAHugeInteger", "('k', 1, 9223372036854775807)", true, false, 9223372036854775807.0, false},
-        RawRow{"KindPastInt", "('k', 4294967296, 5)", false, true, 0.0, true},
-        RawRow{"KindUnknown", "('k', 7, 5)", false, true, 0.0, true},
-        RawRow{"IntAsText", "('k', 0, '12')", false, true, 0.0, true}),
-    [](const ::testing::TestParamInfo<RawRow>& info) { return std::string(info.param.label); });
+        RawRow{"the largest int", "('k', 0, 2147483647)", true, true, 2147483647.0, false},
+        RawRow{"an int past the top", "('k', 0, 5000000000)", true, true, 2147483647.0, true},
+        RawRow{"an int past the bottom", "('k', 0, -5000000000)", true, true, -2147483648.0, true},
+        RawRow{"an int at the 64-bit limit", "('k', 0, 9223372036854775807)", true, true, 2147483647.0, true},
+        RawRow{"an ordinary float", "('k', 1, 0.25)", true, false, 0.25, false},
+        RawRow{"a float too small to hold", "('k', 1, 1e-300)", true, false, 0.0, false},
+        RawRow{"a float past the top", "('k', 1, 1e300)", true, false, std::numeric_limits<float>::max(), true},
+        RawRow{"a float past the bottom", "('k', 1, -1e300)", true, false, -std::numeric_limits<float>::max(), true},
+        RawRow{"a float key holding a huge integer", "('k', 1, 9223372036854775807)", true, false, 9223372036854775807.0, false},
+        RawRow{"a kind past int", "('k', 4294967296, 5)", false, true, 0.0, true},
+        RawRow{"an unknown kind", "('k', 7, 5)", false, true, 0.0, true},
+        RawRow{"an int stored as text", "('k', 0, '12')", false, true, 0.0, true}),
+    testsupport::NameFromLabel());
 
 }  // namespace
 }  // namespace platform
