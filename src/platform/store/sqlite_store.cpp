@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -119,6 +120,19 @@ void loadRow(sqlite3_stmt* row, std::string_view key, StoreValues& cache) {
     }
 }
 
+// Reads every row of the prefs table into cache; SQLITE_OK or the error met.
+int loadAll(sqlite3* db, StoreValues& cache) {
+    Statement load;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &load.stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 0));
+        loadRow(load.stmt, std::string_view(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(load.stmt, 0))),
+                cache);
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // An open that SQLite refused: judged by its code and what the file system shows.
 OpenResult refused(int rc, const fs::path& file, const detail::SqliteConnection& c) {
     OpenResult r;
@@ -190,17 +204,7 @@ OpenResult openInto(const fs::path& file, detail::SqliteConnection& c, StoreValu
         if (rc != SQLITE_OK) return refused(rc, file, c);
     }
 
-    if (hasTable || !readOnly) {
-        Statement load;
-        rc = sqlite3_prepare_v2(c.db, "SELECT key, kind, value FROM prefs", -1, &load.stmt, nullptr);
-        if (rc != SQLITE_OK) return refused(rc, file, c);
-        while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
-            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 0));
-            std::string_view keyView(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(load.stmt, 0)));
-            loadRow(load.stmt, keyView, cache);
-        }
-        if (rc != SQLITE_DONE) return refused(rc, file, c);
-    }
+    if ((hasTable || !readOnly) && (rc = loadAll(c.db, cache)) != SQLITE_OK) return refused(rc, file, c);
     if (readOnly) {
         OpenResult r;
         r.opened = Opened::ReadOnly;
@@ -219,6 +223,29 @@ OpenResult openInto(const fs::path& file, detail::SqliteConnection& c, StoreValu
                             &c.remove, nullptr);
     if (rc != SQLITE_OK) return refused(rc, file, c);
     return {};
+}
+
+// The file's values as it stands on disk, opened as unchanging (no log, no locks, nothing
+// written), for a store that cannot be opened normally because its folder takes no new files.
+// False when even that fails (unreadable, not a store).
+bool readAsItStands(const fs::path& file, StoreValues& cache) {
+    std::string uri = "file:";
+    for (const unsigned char ch : file.string()) {
+        if (std::isalnum(ch) || ch == '/' || ch == '.' || ch == '-' || ch == '_') {
+            uri += static_cast<char>(ch);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", ch);
+            uri += escaped;
+        }
+    }
+    uri += "?immutable=1";
+    detail::SqliteConnection c;
+    c.leaveFilesAlone = true;
+    if (sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) return false;
+    std::vector<std::string> rows;
+    if (run(c.db, "PRAGMA quick_check", &rows) != SQLITE_OK || rows.size() != 1 || rows[0] != "ok") return false;
+    return loadAll(c.db, cache) == SQLITE_OK;
 }
 
 // Renames the store and its -wal/-shm companions aside; returns the new name of the store
@@ -293,9 +320,17 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& dataDir, std::str
     std::unique_ptr<detail::SqliteConnection> connection;
     StoreValues cache;
     OpenResult result = attempt(connection, cache);
-    if (result.opened == Opened::ReadOnly) return memoryOnly(detail::explainUnsaved(result.verdict, result.access, result.reason), std::move(cache));
-    if (result.opened == Opened::No && result.verdict != detail::OpenVerdict::SetAside)
-        return memoryOnly(detail::explainUnsaved(result.verdict, result.access, result.reason), {});
+    if (result.opened == Opened::ReadOnly)
+        return memoryOnly(detail::explainUnsaved(result.verdict, result.access, result.reason), std::move(cache));
+    if (result.opened == Opened::No && result.verdict != detail::OpenVerdict::SetAside) {
+        // A store in a folder that takes no new files (SQLite's log needs one) can still be
+        // read as it stands, so the player sees their progress.
+        StoreValues readable;
+        const bool wontChange = result.verdict == detail::OpenVerdict::ReadOnlyFileSystem ||
+                                result.verdict == detail::OpenVerdict::NoAccess;
+        if (!wontChange || !readAsItStands(file, readable)) readable.clear();
+        return memoryOnly(detail::explainUnsaved(result.verdict, result.access, result.reason), std::move(readable));
+    }
     if (result.opened == Opened::No) {
         std::string moveError;
         const fs::path kept = moveAside(file, moveError);

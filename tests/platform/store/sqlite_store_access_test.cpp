@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/store/detail/store_access.h"
+#include "platform/store/private_mount.h"
 #include "platform/store/refusing_vfs.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/temp_dir.h"
@@ -108,6 +109,7 @@ TEST(SqliteStoreAccess, AReadOnlyFolderKeepsItsStoreAndNamesTheFolder) {
         ASSERT_EQ(chmod(data.c_str(), 0555), 0);
         auto store = SqliteStore::open(data, &notice);
         EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(store->getInt("Cash"), 777) << "the file is still read as it stands";
         store->setInt("Cash", 3);
     }
     EXPECT_EQ(entriesIn(data), entries);
@@ -134,6 +136,26 @@ TEST(SqliteStoreAccess, AFolderThatCannotBeWrittenGetsNoFreshStore) {
     EXPECT_EQ(entriesIn(data), 0u);
     EXPECT_NE(notice.find("folder " + data.string()), std::string::npos) << notice;
     EXPECT_NE(notice.find("mode 0555"), std::string::npos) << notice;
+}
+
+TEST(SqliteStoreAccess, AStoreOnAReadOnlyFileSystemIsReadAndLeftAlone) {
+    TempDir dir;
+    IN_PRIVATE_TMPFS(dir.path(), "size=1m", [&] {
+        const fs::path data = dir / "data";
+        saveProgress(data);
+        const std::string before = testing::readFile(data / "progress.db");
+        const std::size_t entries = entriesIn(data);
+        ASSERT_TRUE(testing::remountReadOnly(dir.path()));
+        std::string notice;
+        auto store = SqliteStore::open(data, &notice);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(store->getInt("Cash"), 777) << "the file is still read as it stands";
+        EXPECT_EQ(entriesIn(data), entries);
+        EXPECT_TRUE(testing::readFile(data / "progress.db") == before);
+        EXPECT_NE(notice.find((data / "progress.db").string() + " is on a read-only file system"), std::string::npos)
+            << notice;
+        EXPECT_EQ(notice.find("damaged"), std::string::npos) << notice;
+    });
 }
 
 // ---- the same refusals made by SQLite's file layer, so they bite whoever runs the test ----

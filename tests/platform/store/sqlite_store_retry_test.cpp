@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <fstream>
+
 #include "platform/services/log.h"
+#include "platform/store/private_mount.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/temp_dir.h"
 
@@ -58,6 +61,32 @@ TEST(SqliteStoreRetry, AWriteToAFullDiskIsHeldAndSavedWhenTheDiskHasRoomAgain) {
     auto reopened = SqliteStore::open(dir.path());
     EXPECT_EQ(reopened->getInt("Cash"), 1100);
     EXPECT_EQ(reopened->getInt("unlockedlevels"), 3);
+}
+
+TEST(SqliteStoreRetry, ADiskThatFillsUpHoldsWritesUntilThereIsRoomAgain) {
+    TempDir dir;
+    IN_PRIVATE_TMPFS(dir.path(), "size=256k", [&] {
+        auto store = SqliteStore::open(dir / "data");
+        double clock = 0.0;
+        store->setClock([&] { return clock; });
+        store->setInt("Cash", 100);
+        // Fill every free block of the small disk.
+        {
+            std::ofstream filler(dir / "filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
+        }
+        store->setInt("Cash", 1100);
+        EXPECT_EQ(store->getInt("Cash"), 1100);
+        EXPECT_EQ(store->status().saving, StoreStatus::Saving::Retrying);
+        EXPECT_NE(store->status().problem.find("full"), std::string::npos) << store->status().problem;
+        fs::remove(dir / "filler");
+        clock += SqliteStore::kRetrySeconds;
+        store->retryIfDue();
+        EXPECT_EQ(store->status().saving, StoreStatus::Saving::Saved);
+        EXPECT_EQ(SqliteStore::open(dir / "data")->getInt("Cash"), 1100);
+    });
 }
 
 // A store with the test seams: a clock the test moves and a disk the test fills.
