@@ -315,6 +315,9 @@ def main():
             for f in batch:
                 t = f.result()
                 trials.append(t)
+                done = sum(x.killed for x in trials)
+                if t.killed and args.kills >= 200 and done % 100 == 0:
+                    print(f"  {done} kills, {len(failures)} failures so far", flush=True)
                 if t.problem:
                     failures.append(t)
                     print(f"  FAIL {t.workload}, killed {'in a store write' if t.mode == 'write' else 'at an instant'}: "
