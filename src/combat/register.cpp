@@ -4,10 +4,16 @@
 #include "combat/BuildingDamage.h"
 #include "combat/BuildingDisable.h"
 #include "combat/CollisionDamage.h"
+#include "combat/Damage.h"
+#include "combat/Damage1.h"
 #include "combat/DamageManager.h"
 #include "combat/DeadTime.h"
 #include "combat/DeathHook.h"
 #include "combat/DrillerDamage.h"
+#include "combat/Homing.h"
+#include "combat/WeaponController.h"
+#include "combat/WeaponLauncher.h"
+#include "combat/WeaponScript.h"
 #include "combat/aircontrol.h"
 #include "combat/weapons.h"
 #include "platform/content/registry.h"
@@ -23,4 +29,10 @@ void registerCombatTypes(platform::Registry& r) {
     DrillerDamage::registerType(r);
     CollisionDamage::registerType(r);
     DeathHook::registerType(r);
+    WeaponLauncher::registerType(r);
+    Homing::registerType(r);
+    WeaponController::registerType(r);
+    WeaponScript::registerType(r);
+    Damage::registerType(r);
+    Damage1::registerType(r);
 }

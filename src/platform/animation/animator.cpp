@@ -283,7 +283,7 @@ void Animator::fireEvents(const AnimClip& clip, float from, float to, bool start
             for (const Ref<Component>& ref : comps) {
                 Component* c = ref.get();
                 if (!c) continue;
-                const Operation* op = findOperation(c->typeInfo(), e.function);
+                const Operation* op = findOperation(c->typeInfo(), e.function, e.argument);
                 OpArg arg;
                 if (!op || !coerceArg(op->arg, e.argument, arg)) continue;
                 heard = true;

@@ -82,7 +82,7 @@ public:
             const TypeInfo* t = c.is_object() && c.contains("type") && c["type"].is_string()
                                     ? Registry::instance().find(c["type"].get<std::string>())
                                     : nullptr;
-            const Operation* o = findOperation(t, op);
+            const Operation* o = findOperation(t, op, given);
             if (!o) continue;
             OpArg out;
             if (!coerceArg(o->arg, given, out)) return "operation \"" + std::string(op) + "\" takes " + std::string(argKindName(o->arg));
@@ -186,7 +186,7 @@ std::string ContentLibrary::check(ParsedScene& scene) {
     if (doc.contains("templates")) {
         if (!doc["templates"].is_object()) return scene.file + ": \"templates\" must be an object of name: object";
         for (auto it = doc["templates"].begin(); it != doc["templates"].end(); ++it)
-            scene.localTemplates[it.key()] = std::make_unique<Template>(it.key(), scene.file, it.value());
+            scene.localTemplates[it.key()] = std::make_unique<Template>(it.key(), scene.file, it.value(), &scene);
     }
     const ParsedScene* saved = currentLocal_;
     currentLocal_ = &scene;
@@ -364,6 +364,9 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
 }
 
 void ContentLibrary::build(const ParsedScene& parsed, Scene& scene) {
+    // The templates may have moved here from the scene that was checked: copies made later
+    // look up the names in their fields beside them, in this one.
+    for (const auto& [name, t] : parsed.localTemplates) t->owner_ = &parsed;
     const ParsedScene* saved = currentLocal_;
     currentLocal_ = &parsed;
     // Every object and field exists before the first one activates.
@@ -373,14 +376,14 @@ void ContentLibrary::build(const ParsedScene& parsed, Scene& scene) {
 }
 
 SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, glm::vec3 position, glm::quat rotation) {
-    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, nullptr).front());
+    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, t.owner()).front());
     o->transform().setLocalPosition(position);
     o->transform().setLocalRotation(rotation);
     return scene.attach(std::move(o), nullptr);
 }
 
 SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, SceneObject* parent) {
-    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, nullptr).front());
+    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, t.owner()).front());
     return scene.attach(std::move(o), parent);
 }
 

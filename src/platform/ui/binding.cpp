@@ -53,8 +53,9 @@ int callBindings(const std::vector<Binding>& bindings, const OpArg& value) {
         }
         Component* component = nullptr;
         const Operation* op = nullptr;
+        const OpArg& given = b.passValue ? value : b.arg;
         for (const auto& c : target->components()) {
-            if (const Operation* o = findOperation(typeOf(*c), b.op)) {
+            if (const Operation* o = findOperation(typeOf(*c), b.op, given)) {
                 component = c.get();
                 op = o;
                 break;
@@ -64,7 +65,6 @@ int callBindings(const std::vector<Binding>& bindings, const OpArg& value) {
             diag::warn("ui", "binding: '" + target->path() + "' has no operation '" + b.op + "'");
             continue;
         }
-        const OpArg& given = b.passValue ? value : b.arg;
         OpArg fitted;
         if (!coerceArg(op->arg, given, fitted)) {
             diag::warn("ui", "binding '" + b.op + "' takes " + std::string(argKindName(op->arg)));

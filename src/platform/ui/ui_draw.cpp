@@ -96,6 +96,17 @@ struct UiPainter {
         return ImGui::GetFont();
     }
 
+    // A crosshair: a ring with four ticks pointing in at the mark.
+    void marker(const PlacedMarker& m) const {
+        const ImU32 u = col(m.style.color);
+        const float r = m.sizePixels * 0.5f;
+        const float thick = std::max(1.5f, m.sizePixels * 0.06f);
+        const glm::vec2 c = m.screen;
+        dl->AddCircle(iv(c), r * 0.7f, u, 40, thick);
+        for (glm::vec2 d : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)})
+            dl->AddLine(iv(c + d * r), iv(c + d * (r * 0.4f)), u, thick);
+    }
+
     void image(const UiImage& img, const UiNode& n, const Button* button) const {
         const Color c = tinted(img.color, button);
         const ImU32 u = col(c);
@@ -269,6 +280,7 @@ void UISystem::draw(Engine& engine) {
     if (!ImGui::GetCurrentContext()) return;
     layout(engine.scene());  // behaviours moved things since frameBegin
     UiPainter p{ImGui::GetBackgroundDrawList(), fontSource_, textureSource_};
+    for (const PlacedMarker& m : markers_.placed(screen_)) p.marker(m);
     for (const UiNode& n : nodes_) {
         SceneObject* o = n.object.get();
         if (!o || !o->activeInHierarchy()) continue;

@@ -239,6 +239,7 @@ void UISystem::handleSliderKeys() {
 }
 
 void UISystem::frameBegin(Engine& engine) {
+    markers_.clear();
     layout(engine.scene());
     handlePointers(engine);
     handleHotkeys();
@@ -255,6 +256,7 @@ void UISystem::sceneUnloading(Engine&, Scene&) {
     captures_.clear();
     focus_.reset();
     nodes_.clear();
+    markers_.clear();
 }
 
 }  // namespace platform

@@ -130,3 +130,22 @@ TEST(HexColor, Forms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Content, ACopyMadeDuringPlayFindsTheSceneTemplatesItsFieldsName) {
+    // A shell whose field names the scene's spark, copied long after the scene was built.
+    load(R"({"templates":{"shell":{"name":"Shell","components":[{"type":"Spawner","prefab":"spark"}]},
+                          "spark":{"name":"Spark"}},
+            "objects":[{"name":"Gun","components":[{"type":"Spawner","prefab":"shell"}]}]})");
+    step(3);
+    SceneObject* shell = instantiate(obj("/Gun")->getComponent<Spawner>()->prefab, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(shell, nullptr);
+    const TemplateRef& spark = shell->getComponent<Spawner>()->prefab;
+    ASSERT_TRUE(spark) << "the spark is the scene's own template";
+    EXPECT_EQ(spark.get()->name(), "spark");
+    SceneObject* under = instantiate(shell->getComponent<Spawner>()->prefab, shell);
+    EXPECT_EQ(under->name(), "Spark");
+}
+
+}  // namespace
