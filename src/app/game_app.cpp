@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/build_list.h"
+#include "app/data_lock.h"
 #include "app/paths.h"
 #include "app/type_registry.h"
 #include "platform/animation/animation_system.h"
@@ -26,6 +27,7 @@
 #include "platform/services/url.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/ad_overlay.h"
+#include "platform/ui/save_notice.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 
@@ -79,14 +81,21 @@ int runGame(const Options& o) {
         return fail(o.contentDir.empty() ? "cannot find the content folder (beside the binary or in the source tree); pass --content DIR"
                                          : "no content folder at " + o.contentDir);
     const std::filesystem::path dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+    // Held until every service has closed (the store's last writes included).
+    const DataFolderLock lock(dataDir);
+    if (lock.state() == DataFolderLock::State::InUse)
+        return fail("the game is already running with the data folder " + dataDir.string() +
+                    "; quit it first, or give this copy a folder of its own with --data-dir DIR");
+    if (lock.state() == DataFolderLock::State::Unavailable)
+        platform::diag::warn("app", lock.problem() + ": a second copy of the game on this folder would not be stopped");
 
     Services sv;
     if (!o.tracePath.empty()) {
         std::string error;
         if (!sv.trace.open(o.tracePath, &error)) return fail("cannot write the trace: " + error);
     }
-    std::string notice;  // a store moved aside is already told on stderr and in the log
-    sv.store = platform::SqliteStore::open(dataDir, &notice);
+    // What opening the store had to tell is on stderr now and on screen by the save notice.
+    sv.store = platform::SqliteStore::open(dataDir);
     sv.analytics = std::make_unique<platform::FileAnalyticsLog>(dataDir / "analytics.jsonl");
     if (!o.network.empty())
         sv.network = std::make_unique<platform::FixedNetworkService>(*platform::parseReachability(o.network));
@@ -132,6 +141,7 @@ int runGame(const Options& o) {
     auto& input = engine.addSystem(std::make_unique<platform::InputSystem>(!o.headless));
     auto& ui = engine.addSystem(std::make_unique<platform::UISystem>(&input));
     auto& ads = engine.addSystem(std::make_unique<platform::AdOverlay>(sv.houseAds, &input, &ui));
+    auto& saveNotice = engine.addSystem(std::make_unique<platform::SaveNotice>(&ui));
     // Adverts never stop the game: bad promotion content only leaves them blank.
     if (sv.houseAds && !ads.loadPromotion(contentDir / "promotion.json", &error)) platform::diag::warn("ads", error);
     engine.addSystem(std::make_unique<platform::PhysicsSystem>());
@@ -141,6 +151,7 @@ int runGame(const Options& o) {
     window->setInput(&input);
     window->addOverlayDrawer([&ui, &engine] { ui.draw(engine); });
     window->addOverlayDrawer([&ads, &engine] { ads.draw(engine); }, 10);
+    window->addOverlayDrawer([&saveNotice, &engine] { saveNotice.draw(engine); }, 20);
     if (!o.inputScript.empty() && !input.loadScript(o.inputScript, &error)) return fail("bad input script: " + error);
 
     if (o.level) sv.store->setInt("selectedlevel", *o.level);
@@ -155,6 +166,7 @@ int runGame(const Options& o) {
         window->beginFrame();
         engine.step(o.headless ? o.dt : window->lastFrameSeconds());
         window->endFrame();
+        sv.store->retryIfDue();
         if (engine.quitRequested()) break;
     }
     return 0;

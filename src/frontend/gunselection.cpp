@@ -137,7 +137,7 @@ void gunselection::buygun() {
     }
     // The stored key still holds the price while the character is not owned.
     const std::string key = savedkeys::costgun(i);
-    savedkeys::setInt(savedkeys::Cash, cash - savedkeys::getInt(key));
+    savedkeys::spendCash(savedkeys::getInt(key));
     savedkeys::setInt(key, i);
     const int bought = i;
     gunselected(bought);

@@ -20,6 +20,7 @@
 #include "platform/services/log.h"
 #include "platform/ui/minimap.h"
 #include "progress/analytics_events.h"
+#include "progress/coins.h"
 #include "progress/savedkeys.h"
 #include "platform/core/list_entry.h"
 
@@ -323,13 +324,13 @@ void levelmanager::callOnManager(const char* op) {
 }
 
 void levelmanager::coinscount(int coinsreceived) {
-    coinsearned += coinsreceived;
+    coinsearned = coins::add(coinsearned, coinsreceived);
     cointextz();
     const int* goal = coinGoal();
     if (!goal || coinsearned < *goal) return;
     // Coins keep counting after the level is decided, but only the deciding award pays and dances.
     if (!decideOutcome(Outcome::Won)) return;
-    savedkeys::setInt(savedkeys::Cash, savedkeys::getInt(savedkeys::Cash) + coinsearned);
+    savedkeys::addCash(coinsearned);
     hideGameplayControls();
     invoke("victorydance", kDanceDelay);
 }

@@ -100,7 +100,7 @@ void mygamemanager::Success() {
     // Only the ending that decided the level opens its panel, unlocks and pays.
     if (!mayOpenPanel(levelmanager::Outcome::Won)) return;
     unlockNextLevel();
-    savedkeys::setInt(savedkeys::Cash, savedkeys::getInt(savedkeys::Cash) + kSuccessReward);
+    savedkeys::addCash(kSuccessReward);
     setActive(successpanel, true);
     advertHook();
     playcontrol::logGameplayEvent("GP_Sucess_M_");

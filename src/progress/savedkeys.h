@@ -24,6 +24,10 @@ std::string costgun(int index);
 
 int getInt(std::string_view key);  // 0 when absent
 void setInt(std::string_view key, int value);
+// Adds amount to "Cash"; the balance stops at the largest int instead of wrapping negative.
+void addCash(int amount);
+// Takes price from "Cash", held at the int limits the same way.
+void spendCash(int price);
 float getVolume(std::string_view key);  // "music" / "sound": 1.0 when absent
 void setVolume(std::string_view key, float value);
 

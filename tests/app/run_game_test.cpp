@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/type_registry.h"
 #include "platform/content/registry.h"
 #include "platform/core/component.h"
+#include "support/case_names.h"
 
 namespace fs = std::filesystem;
 
@@ -87,6 +91,57 @@ TEST_F(RunGame, AGarbageStoreIsMovedAsideAndTheGameRuns) {
         if (e.path().filename().string().find("progress.db.corrupt") == 0) ++kept;
     EXPECT_EQ(kept, 1) << "the bad file is kept, never deleted";
 }
+
+// The trace's "notice" lines: what the save notice put on screen, in order.
+std::vector<std::string> noticesIn(const std::string& trace) {
+    std::vector<std::string> out;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(R"("kind":"notice")") == std::string::npos) continue;
+        const auto j = nlohmann::json::parse(line);
+        out.push_back(j["text"].is_null() ? "(gone)" : j["tone"].get<std::string>() + ": " + j["text"].get<std::string>());
+    }
+    return out;
+}
+
+TEST_F(RunGame, AStoreSetAsideAtStartIsToldOnScreen) {
+    std::ofstream(dir / "data" / "progress.db") << std::string(4096, '\x5a');
+    app::Options o = headless(5);
+    o.scene = "mainmenu";
+    o.tracePath = (dir / "t.jsonl").string();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::runGame(o), 0);
+    ::testing::internal::GetCapturedStderr();
+    const auto notices = noticesIn(read(dir / "t.jsonl"));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("info: Saved progress could not be read", 0), 0u) << notices[0];
+    EXPECT_NE(notices[0].find("progress.db.corrupt-"), std::string::npos) << notices[0];
+}
+
+struct SceneCase {
+    const char* label;
+    const char* scene;
+};
+
+class RunGameInMemory : public RunGame, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(RunGameInMemory, AStoreThatCannotBeUsedIsShownOnScreenAllRun) {
+    std::ofstream(dir / "not-a-folder") << "x";
+    app::Options o = headless(600);
+    o.dataDir = (dir / "not-a-folder" / "data").string();
+    o.scene = GetParam().scene;
+    o.tracePath = (dir / "t.jsonl").string();
+    // In a child process (which keeps its stderr): the menu may switch the debug log off for good.
+    EXPECT_EXIT(std::exit(app::runGame(o)), ::testing::ExitedWithCode(0), "");
+    const auto notices = noticesIn(read(dir / "t.jsonl"));
+    ASSERT_EQ(notices.size(), 1u) << "shown from the first frame and never taken down";
+    EXPECT_EQ(notices[0].rfind("trouble: Cannot create " + o.dataDir, 0), 0u) << notices[0];
+    EXPECT_NE(notices[0].find("will not be saved this run"), std::string::npos) << notices[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RunGameInMemory,
+                         ::testing::Values(SceneCase{"the main menu", "mainmenu"}, SceneCase{"play", "gameplay"}),
+                         testsupport::NameFromLabel());
 
 TEST_F(RunGame, ContentWithAnUnknownFieldFailsNamingFileObjectAndField) {
     fs::create_directories(dir / "content" / "scenes");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,6 +201,36 @@ INSTANTIATE_TEST_SUITE_P(Balances, ShopPurchase,
                                            Purchase{"one coin short is refused", 499, false},
                                            Purchase{"plenty buys", 2000, true}, Purchase{"no coins is refused", 0, false}),
                          testsupport::NameFromLabel());
+
+// A store edited by hand can hold any price; paying it never wraps the balance around.
+struct OddPrice {
+    const char* label;
+    int cash;
+    int price;
+    int cashAfter;
+};
+
+class ShopOddPrice : public ShopFixture, public ::testing::WithParamInterface<OddPrice> {};
+
+TEST_P(ShopOddPrice, PayingAStoredPriceStaysWithinTheBalanceRange) {
+    const OddPrice p = GetParam();
+    store.setInt("Cash", p.cash);
+    store.setInt("firsttime", 1);
+    store.setInt("costgun1", p.price);
+    gunselection& shop = open();
+    shop.right();
+    shop.buygun();
+    EXPECT_EQ(key("Cash"), p.cashAfter);
+    EXPECT_TRUE(gunselection::isOwned(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prices, ShopOddPrice,
+    ::testing::Values(OddPrice{"an ordinary price", 800, 500, 300}, OddPrice{"a free robot", 7, 0, 7},
+                      OddPrice{"a negative price adds coins", 100, -50, 150},
+                      OddPrice{"the smallest int stops at the top", 100, std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max()}),
+    testsupport::NameFromLabel());
 
 TEST_F(ShopOwnership, OwnershipOutlivesAReloadOfTheMenu) {
     store.setInt("Cash", 1500);
