@@ -254,13 +254,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"0 click\n", 1, "click OBJECT/PATH"},
                       BadLine{"0 quit now\n", 1, "unexpected text"},
                       BadLine{"-1 quit\n", 1, "time"},
-                      BadLine{"1\n", 1, "verb"}));
+                      BadLine{"1\n", 1, "verb"},
+                      BadLine{"0 key c down\n0.5 key escpae down\n", 2, "unknown key 'escpae'"},
+                      BadLine{"0 key leftctrl up\n", 1, "unknown key 'leftctrl'"}));
+
+TEST(InputScript, KeysAreTheNamesTheKeyboardGives) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(platform::parseInputScript("0 key c down\n0 key Escape down\n0 key Esc up\n0 key space down\n"
+                                           "0 key LShift up\n0 key F11 down\n0 key Return down\n0 key left down\n0 key 1 down\n",
+                                           "keys.script", s, &error))
+        << error;
+    EXPECT_EQ(s.actions.size(), 9u);
+}
 
 TEST(InputScriptFile, MissingFileIsNamed) {
     InputScript s;
     std::string error;
     EXPECT_FALSE(platform::loadInputScript("/nonexistent/dir/run.script", s, &error));
     EXPECT_NE(error.find("/nonexistent/dir/run.script"), std::string::npos);
+}
+
+TEST(InputScriptFile, AFolderIsRefusedLikeAMissingFile) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(platform::loadInputScript(::testing::TempDir(), s, &error));
+    EXPECT_NE(error.find(::testing::TempDir() + ": cannot read the input script"), std::string::npos) << error;
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
 }
 
 TEST(InputScriptFile, ReadsAFileAndSortsByTime) {
