@@ -176,7 +176,9 @@ TEST_F(Content, TwentyThousandNestedChildrenAreRefusedWithoutExhaustingTheStack)
 // A content folder of its own, for files the shipped content must not hold.
 class ContentFiles : public ::testing::Test {
 protected:
-    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "content_files_test";
+    // One folder per test: ctest runs the tests of this file side by side.
+    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) /
+                                 ("content_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override {
         registerProbeTypes();
         std::filesystem::remove_all(root);
