@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/services/file_read.h"
+#include "platform/services/log.h"
 
 namespace platform {
 
@@ -223,6 +224,7 @@ std::shared_ptr<ParsedScene> ContentLibrary::parse(std::string_view text, std::s
         }
         case JsonFault::Kind::TooDeep: parsed->error = parsed->file + ": " + fault.what + " at " + at; break;
     }
+    parsed->error = oneLine(parsed->error);
     parsed->doc = json();
     return parsed;
 }
@@ -234,7 +236,7 @@ std::shared_ptr<ParsedScene> ContentLibrary::parseFileAs(const std::string& rela
     if (!readTextFile(root_ / relativePath, text, &why)) {
         auto parsed = std::make_shared<ParsedScene>();
         parsed->file = relativePath;
-        parsed->error = relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")";
+        parsed->error = oneLine(relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")");
         return parsed;
     }
     return parse(text, relativePath, isTemplate);
@@ -243,6 +245,11 @@ std::shared_ptr<ParsedScene> ContentLibrary::parseFileAs(const std::string& rela
 std::string ContentLibrary::check(ParsedScene& scene) {
     if (!scene.error.empty()) return scene.error;
     if (scene.checked) return {};
+    // Names, keys and ids in the message come from the file: one line whatever they hold.
+    return oneLine(checkScene(scene));
+}
+
+std::string ContentLibrary::checkScene(ParsedScene& scene) {
     const json& doc = scene.doc;
     if (!doc.is_object()) return scene.file + ": the file must hold a JSON object";
     for (auto it = doc.begin(); it != doc.end(); ++it)

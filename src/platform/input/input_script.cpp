@@ -6,6 +6,7 @@
 #include <cmath>
 #include "platform/input/key_names.h"
 #include "platform/services/file_read.h"
+#include "platform/services/log.h"
 
 namespace platform {
 namespace {
@@ -97,7 +98,7 @@ bool parseInputScript(std::string_view text, std::string_view fileName, InputScr
         ScriptAction a;
         a.line = lineNo;
         if (std::string bad = parseLine(line, a); !bad.empty()) {
-            if (error) *error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + bad;
+            if (error) *error = oneLine(std::string(fileName) + ":" + std::to_string(lineNo) + ": " + bad);
             out.actions.clear();
             return false;
         }

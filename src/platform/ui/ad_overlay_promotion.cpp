@@ -7,6 +7,7 @@
 
 #include "platform/content/json_text.h"
 #include "platform/services/file_read.h"
+#include "platform/services/log.h"
 #include "platform/services/url.h"
 #include "platform/ui/rich_text.h"
 
@@ -52,7 +53,7 @@ std::string readTitle(const json& j, HouseTitle& t) {
 bool parsePromotion(std::string_view text, std::string_view label, std::vector<HouseTitle>& out, std::string* error) {
     out.clear();
     auto fail = [&](const std::string& message) {
-        if (error) *error = std::string(label) + ": " + message;
+        if (error) *error = oneLine(std::string(label) + ": " + message);  // keys come from the file
         out.clear();
         return false;
     };

@@ -146,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"number beyond float", R"({"objects":[{"name":"A","components":[{"type":"Probe","number":1e39}]}]})",
                 {"/A", "number", "out of range"}},
         BadCase{"vector element beyond float", R"({"objects":[{"name":"A","scale":[1,1,-4e38]}]})", {"/A", "scale", "out of range"}},
+        BadCase{"a newline inside an unknown key", "{\"objects\":[{\"name\":\"A\",\"pos\\nition\":[0,0,0]}]}",
+                {"/A", "pos\\x0aition"}},
+        BadCase{"a newline inside an object's name", "{\"objects\":[{\"name\":\"Two\\nLines\",\"layer\":\"x\"}]}",
+                {"/Two\\x0aLines", "layer"}},
         BadCase{"children nested too deep", nullptr, {"/N/N/N", "deeper than 256", "children"}},
         BadCase{"values nested too deep", nullptr, {"nested deeper than", "line 1, column"}}));
 

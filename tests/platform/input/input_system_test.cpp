@@ -256,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"-1 quit\n", 1, "time"},
                       BadLine{"1\n", 1, "verb"},
                       BadLine{"0 key c down\n0.5 key escpae down\n", 2, "unknown key 'escpae'"},
-                      BadLine{"0 key leftctrl up\n", 1, "unknown key 'leftctrl'"}));
+                      BadLine{"0 key leftctrl up\n", 1, "unknown key 'leftctrl'"},
+                      BadLine{"0 ju\rmp\n", 1, "unknown verb 'ju\\x0dmp'"}));
 
 TEST(InputScript, KeysAreTheNamesTheKeyboardGives) {
     InputScript s;

@@ -376,6 +376,7 @@ TEST_P(PromotionErrors, AreRefusedWithTheFieldNamed) {
     EXPECT_TRUE(out.empty());
     EXPECT_NE(error.find("promotion.json: "), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().fault), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -404,7 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "cannot be opened"},
                       BadPromotion{"{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example\",\"rank\":1e400}]}",
                                    "titles[0].rank: the number 1e400 is out of range"},
-                      BadPromotion{"{\"titles\":[{\"name\":\"A\",\"colors\":[-1e999]}]}", "titles[0].colors[0]: the number -1e999 is out of range"}));
+                      BadPromotion{"{\"titles\":[{\"name\":\"A\",\"colors\":[-1e999]}]}", "titles[0].colors[0]: the number -1e999 is out of range"},
+                      BadPromotion{"{\"titles\":[{\"name\":\"A\",\"r\\nk\":1}]}", "unknown key \"r\\x0ak\""}));
 
 TEST(Promotion, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     const std::string text = "{\"titles\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
