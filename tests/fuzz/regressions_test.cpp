@@ -1,10 +1,11 @@
 // Every input that ever broke a fuzz target is kept under fuzz/regressions/<target>/ and fed
 // again through that target's entry function: a crash, a sanitizer report or a broken
-// promise fails its case.
+// promise fails the target's case. The folders are read when the test runs, so an input
+// scripts/fuzz has just kept is replayed without a rebuild.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,56 +17,51 @@
 
 namespace fs = std::filesystem;
 
+namespace fuzz {
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+}  // namespace fuzz
+
 namespace {
 
-struct Kept {
-    std::string target;
-    fs::path file;
-};
+const fs::path kKept = IRONSHIFT_FUZZ_REGRESSIONS;
 
-std::vector<Kept> keptInputs() {
-    std::vector<Kept> out;
-    for (const auto& folder : fs::directory_iterator(IRONSHIFT_FUZZ_REGRESSIONS)) {
-        if (!folder.is_directory()) continue;
-        for (const auto& f : fs::directory_iterator(folder.path()))
-            if (f.is_regular_file()) out.push_back({folder.path().filename().string(), f.path()});
-    }
-    std::sort(out.begin(), out.end(), [](const Kept& a, const Kept& b) { return a.file < b.file; });
+std::vector<fs::path> keptFor(std::string_view target) {
+    std::vector<fs::path> out;
+    const fs::path folder = kKept / std::string(target);
+    if (fs::is_directory(folder))
+        for (const auto& f : fs::directory_iterator(folder))
+            if (f.is_regular_file()) out.push_back(f.path());
+    std::sort(out.begin(), out.end());
     return out;
 }
 
-void PrintTo(const Kept& k, std::ostream* os) { *os << k.target << "/" << k.file.filename().string(); }
+class Regression : public ::testing::TestWithParam<fuzz::Target> {};
 
-class Regression : public ::testing::TestWithParam<Kept> {};
-
-TEST_P(Regression, RunsCleanThroughItsTarget) {
-    const fuzz::Entry entry = fuzz::findTarget(GetParam().target);
-    ASSERT_NE(entry, nullptr) << GetParam().target;
-    std::ifstream in(GetParam().file, std::ios::binary);
-    ASSERT_TRUE(in) << GetParam().file;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+TEST_P(Regression, EveryKeptInputRunsCleanThroughTheTarget) {
+    const std::vector<fs::path> files = keptFor(GetParam().name);
+    if (files.empty()) GTEST_SKIP() << "nothing kept for " << GetParam().name;
+    for (const fs::path& file : files) {
+        // Named before it runs: a crash ends the process before any assertion could report.
+        std::fprintf(stderr, "replaying %s\n", file.c_str());
+        std::ifstream in(file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(GetParam().entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0) << file;
+    }
 }
 
-std::string caseName(const ::testing::TestParamInfo<Kept>& info) {
-    std::string name = info.param.target + "_" + info.param.file.stem().string();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name + "_" + std::to_string(info.index);
-}
+INSTANTIATE_TEST_SUITE_P(Fuzz, Regression, ::testing::ValuesIn(fuzz::kTargets),
+                         [](const ::testing::TestParamInfo<fuzz::Target>& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Kept, Regression, ::testing::ValuesIn(keptInputs()), caseName);
-
-TEST(Regressions, EveryFolderIsATargetAndNothingIsLeftOut) {
-    int folders = 0;
-    for (const auto& folder : fs::directory_iterator(IRONSHIFT_FUZZ_REGRESSIONS)) {
+TEST(Regressions, EveryFolderIsATargetAndSomethingIsKept) {
+    std::size_t kept = 0;
+    for (const auto& folder : fs::directory_iterator(kKept)) {
         ASSERT_TRUE(folder.is_directory()) << folder.path() << ": regressions go in a folder named after their target";
         EXPECT_NE(fuzz::findTarget(folder.path().filename().string()), nullptr)
             << folder.path() << " names no fuzz target, so its inputs would never be replayed";
-        ++folders;
+        kept += keptFor(folder.path().filename().string()).size();
     }
-    EXPECT_GT(folders, 0);
-    EXPECT_FALSE(keptInputs().empty());
+    EXPECT_GT(kept, 0u);
 }
 
 }  // namespace
