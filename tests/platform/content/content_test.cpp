@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/content/content_library.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
@@ -180,9 +182,10 @@ TEST_F(Content, TwentyThousandNestedChildrenAreRefusedWithoutExhaustingTheStack)
 // A content folder of its own, for files the shipped content must not hold.
 class ContentFiles : public ::testing::Test {
 protected:
-    // One folder per test: ctest runs the tests of this file side by side.
+    // One folder per test and process: ctest runs tests side by side, other builds' too.
     std::filesystem::path root = std::filesystem::path(::testing::TempDir()) /
-                                 ("content_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                                 ("content_files_" + std::to_string(::getpid()) + "_" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         registerProbeTypes();
         std::filesystem::remove_all(root);

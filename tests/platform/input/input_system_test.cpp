@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/input/input_script.h"
 #include "platform/input/input_system.h"
@@ -285,7 +286,7 @@ TEST(InputScriptFile, AFolderIsRefusedLikeAMissingFile) {
 }
 
 TEST(InputScriptFile, ReadsAFileAndSortsByTime) {
-    const std::string path = ::testing::TempDir() + "input_script_test.script";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_input_script_test.script";
     {
         std::ofstream out(path);
         out << "1.5 quit\r\n0.5 key Escape down\r\n0.5 click Canvas/A B\r\n";

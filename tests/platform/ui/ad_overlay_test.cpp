@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/render/render_types.h"
 #include "platform/services/url.h"
@@ -445,7 +446,7 @@ class PromotionFiles : public AdFixture {};
 
 TEST_F(PromotionFiles, ABadOrMissingFileIsAClearErrorAndTheAdvertsStayAway) {
     build();
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = ::testing::TempDir() + std::to_string(::getpid()) + "_";  // other builds' tests run beside these
     const std::string bad = dir + "ad_overlay_bad_promotion.json";
     std::ofstream(bad) << "{\"titles\": [{\"name\": \"A\"}]}";
     const std::string overflowing = dir + "ad_overlay_overflowing_promotion.json";
