@@ -1,6 +1,7 @@
 // The game run end to end, headless: first scene, trace, bad store, bad content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,47 @@ TEST_F(RunGame, ContentWithAnUnknownFieldFailsNamingFileObjectAndField) {
     EXPECT_NE(err.find("scenes/splash.json"), std::string::npos) << err;
     EXPECT_NE(err.find("/Canvas/Panel"), std::string::npos) << err;
     EXPECT_NE(err.find("valeu"), std::string::npos) << err;
+}
+
+TEST_F(RunGame, AnInputScriptThatCannotBeReadIsOneLineAndExitTwo) {
+    fs::create_directories(dir / "a-folder");
+    for (const fs::path& script : {dir / "no-such-script.txt", dir / "a-folder"}) {
+        app::Options o = headless(5);
+        o.scene = "mainmenu";
+        o.inputScript = script.string();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(app::runGame(o), 2) << script;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("bad input script: " + script.string() + ": cannot read the input script"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+TEST_F(RunGame, ANumberBeyondRangeInContentIsOneLineNotAnAbort) {
+    fs::create_directories(dir / "content" / "scenes");
+    std::ofstream(dir / "content" / "scenes" / "splash.json")
+        << R"({"objects":[{"name":"Canvas","children":[{"name":"Panel","components":[{"type":"TestMarker","value":1e400}]}]}]})";
+    app::Options o = headless(5);
+    o.contentDir = (dir / "content").string();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::runGame(o), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("scenes/splash.json: /Canvas/Panel: TestMarker field \"value\": the number 1e400 is out of range"),
+              std::string::npos)
+        << err;
+}
+
+TEST_F(RunGame, APromotionListWithANumberBeyondRangeLeavesTheAdvertsBlankAndTheGameRuns) {
+    fs::create_directories(dir / "content" / "scenes");
+    std::ofstream(dir / "content" / "scenes" / "splash.json") << R"({"objects":[{"name":"Empty"}]})";
+    std::ofstream(dir / "content" / "promotion.json") << R"({"titles":[{"name":"A","tagline":"t","colors":[1e400]}]})";
+    app::Options o = headless(5);
+    o.contentDir = (dir / "content").string();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::runGame(o), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("promotion.json: titles[0].colors[0]: the number 1e400 is out of range"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST_F(RunGame, AnUnknownSceneIsAClearFailure) {

@@ -308,10 +308,7 @@ def level_selection():
 
 
 def ads_panel():
-    node = panels.ads_loading_panel()
-    node["components"].append({"type": "panelDelay", "canvas": ref("dummyads"), "Bar": ref("ads_progress"),
-                               "TimeDelay": 2.0})
-    return node
+    return panels.ads_pacing_panel()
 
 
 def menu_object():

@@ -169,8 +169,18 @@ def ads_loading_panel():
     ], order=ORDER["ads"])
 
 
+def ads_pacing_panel():
+    """The advert-loading panel with its pacing: the bar fills over two seconds of real time,
+    an interstitial is asked for half a second in, and the panel closes when full. The menu
+    and the gameplay scene each hold one."""
+    node = ads_loading_panel()
+    node["components"].append({"type": "panelDelay", "canvas": ref("dummyads"), "Bar": ref("ads_progress"),
+                               "TimeDelay": 2.0})
+    return node
+
+
 def panels():
-    return [mission_panel(), pause_panel(), success_panel(), fail_panel(), timeup_panel(), ads_loading_panel(),
+    return [mission_panel(), pause_panel(), success_panel(), fail_panel(), timeup_panel(), ads_pacing_panel(),
             loading_panel()]
 
 

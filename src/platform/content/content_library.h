@@ -87,6 +87,9 @@ private:
     std::vector<std::string> checking_;  // templates being checked (cycle guard)
     const ParsedScene* currentLocal_ = nullptr;
 
+    std::shared_ptr<ParsedScene> parse(std::string_view text, std::string label, bool isTemplate) const;
+    std::shared_ptr<ParsedScene> parseFileAs(const std::string& relativePath, bool isTemplate) const;
+    std::string checkScene(ParsedScene& scene);
     std::string checkTree(const nlohmann::json& root, const std::string& file, bool isTemplate);
     std::vector<std::unique_ptr<SceneObject>> buildTrees(const std::vector<const nlohmann::json*>& roots, Scene& scene,
                                                          const ParsedScene* local);

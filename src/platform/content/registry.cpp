@@ -118,7 +118,13 @@ bool coerceArg(ArgKind want, const OpArg& given, OpArg& out) {
         case ArgKind::None: out = std::monostate{}; return true;  // an extra argument is ignored
         case ArgKind::Int:
             if (have == ArgKind::None) { out = 0; return true; }
-            if (have == ArgKind::Float) { out = static_cast<int>(std::get<float>(given)); return true; }
+            if (have == ArgKind::Float) {
+                const float f = std::get<float>(given);
+                // Beyond int (or NaN) a conversion is undefined: such an argument does not fit.
+                if (!(f >= -2147483648.0f && f < 2147483648.0f)) return false;
+                out = static_cast<int>(f);
+                return true;
+            }
             return false;
         case ArgKind::Float:
             if (have == ArgKind::None) { out = 0.0f; return true; }

@@ -18,7 +18,7 @@ void Scene::teardown() {
     tearingDown_ = true;
     // Disabled for every live component, then destroyed, root by root. Objects made by
     // those callbacks never activate (tearingDown_) and go with the rest.
-    std::vector<SceneObject*> roots = rootView_;
+    std::vector<SceneObject*> roots(rootView_.begin(), rootView_.end());
     for (SceneObject* r : roots) {
         r->dying_ = true;
         refreshActivation(*r);
@@ -303,7 +303,7 @@ void Scene::destroyNow(SceneObject& object) {
 
 std::unique_ptr<SceneObject> Scene::take(SceneObject& object) {
     std::unique_ptr<SceneObject> owned;
-    auto pull = [&](std::vector<std::unique_ptr<SceneObject>>& owners, std::vector<SceneObject*>& view) {
+    auto pull = [&](auto& owners, auto& view) {
         auto it = std::find_if(owners.begin(), owners.end(), [&](const auto& p) { return p.get() == &object; });
         if (it == owners.end()) return;
         owned = std::move(*it);

@@ -4,6 +4,7 @@
 // compacted after the pass, destruction is queued and flushed once per frame.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ public:
     // Puts a detached object into the tree; it activates if its parent is active.
     SceneObject& attach(std::unique_ptr<SceneObject> object, SceneObject* parent = nullptr);
 
-    const std::vector<SceneObject*>& roots() const { return rootView_; }
+    const std::deque<SceneObject*>& roots() const { return rootView_; }
 
     // Destroy at the end of this frame, or after `delay` seconds of game time.
     void destroy(SceneObject& object, double delay = 0.0);
@@ -79,8 +80,9 @@ private:
 
     Engine& engine_;
     std::string name_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<SceneObject*> rootView_;
+    // Deques: teardown takes roots off the front one by one, in scene order.
+    std::deque<std::unique_ptr<SceneObject>> roots_;
+    std::deque<SceneObject*> rootView_;
     StepList physics_, frame_, late_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<ObjectRef> destroyObjects_;

@@ -1,18 +1,11 @@
 // Bindings: checking them at load and calling them through the registry.
 #include "platform/ui/binding.h"
 
+#include "platform/content/json_numbers.h"
 #include "platform/content/registry.h"
 #include "platform/services/log.h"
 
 namespace platform {
-
-OpArg opArgFromJson(const nlohmann::json& v) {
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number()) return v.get<float>();
-    if (v.is_string()) return v.get<std::string>();
-    return std::monostate{};
-}
 
 std::string FieldCodec<Binding>::check(const nlohmann::json& v, const RefChecker& refs) {
     if (!v.is_object()) return "expected " + kind();
@@ -31,7 +24,7 @@ void FieldCodec<Binding>::assign(Binding& out, const nlohmann::json& v, const Re
     out.target = ObjectRef(refs.object(refId(v["target"])));
     out.op = v["op"].get<std::string>();
     const nlohmann::json arg = v.contains("arg") ? v["arg"] : nlohmann::json();
-    out.arg = opArgFromJson(arg);
+    opArgFromJson(arg, out.arg);  // checked at load
     out.passValue = arg.is_null();
 }
 

@@ -240,10 +240,14 @@ TEST_F(ShopOwnership, OwnershipOutlivesAReloadOfTheMenu) {
     first.buygun();
     ASSERT_EQ(key("Gun"), 2);
     ASSERT_EQ(key("Cash"), 0);
+    const platform::Ref<gunselection> earlier(&first);
 
     gunselection& again = open();
-    EXPECT_NE(&again, &first);
-    EXPECT_EQ(gunselection::instance.get(), &again);  // the earlier shop died with its scene
+    // The earlier shop died with its scene (its handle reads empty even where the allocator
+    // hands its memory to the new shop), and the new scene's shop is the one instance.
+    EXPECT_FALSE(earlier);
+    EXPECT_EQ(gunselection::instance.get(), obj("/Shop")->getComponent<gunselection>());
+    EXPECT_EQ(gunselection::instance.get(), &again);
     EXPECT_EQ(key("Gun"), 0);                        // reopening shows the owned character 0
     EXPECT_EQ(again.cost, (std::vector<int>{0, 500, 2}));
     again.left();

@@ -173,6 +173,8 @@ TEST(AnimatorContent, BadControllersAreRefusedWithAReason) {
         {R"({"states":[{"name":"A"}],"transitions":[{"to":"A","conditions":[{"parameter":"x"}]}]})", "unknown parameter"},
         {R"({"clips":[{"name":"c","tracks":[{"part":"p","keys":[[1,0,0,0],[0,0,0,0]]}]}]})", "backwards"},
         {R"({"parameters":[{"name":"p","type":"colour"}]})", "type must be"},
+        {R"({"clips":[{"name":"c","length":1,"events":[{"function":"Hit","time":0.5,"arg":5000000000}]}]})",
+         "event \"Hit\": argument: expected an integer from -2147483648 to 2147483647"},
     };
     for (const Case& c : cases) {
         AnimatorController out;
