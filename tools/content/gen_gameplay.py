@@ -195,6 +195,7 @@ def build():
         "timeuppanel": ref("timeuppanel"),
         "loading": ref("loading"),
         "buttonSound": "click",
+        **panels.result_refs(),
     }, {
         "type": "TimeController",
         "timeTM": ref("timetext"),

@@ -81,6 +81,21 @@ void drawPie(ImDrawList* dl, glm::vec2 c, float radius, float amount, ImU32 colo
     }
 }
 
+// A five-pointed star, point up: the inner pentagon and a triangle on each of its sides.
+void drawStar(ImDrawList* dl, glm::vec2 c, float radius, ImU32 color) {
+    const SeamlessFill seamless(dl);
+    const float inner = radius * 0.42f;
+    ImVec2 tips[5], joins[5];
+    for (int k = 0; k < 5; ++k) {
+        const float a = 1.2566371f * static_cast<float>(k);  // a fifth of a turn, clockwise from 12 o'clock
+        const float b = a + 0.6283185f;
+        tips[k] = ImVec2(c.x + std::sin(a) * radius, c.y - std::cos(a) * radius);
+        joins[k] = ImVec2(c.x + std::sin(b) * inner, c.y - std::cos(b) * inner);
+    }
+    dl->AddConvexPolyFilled(joins, 5, color);
+    for (int k = 0; k < 5; ++k) dl->AddTriangleFilled(joins[(k + 4) % 5], tips[k], joins[k], color);
+}
+
 }  // namespace
 
 // Everything one draw pass needs.
@@ -107,6 +122,10 @@ struct UiPainter {
             if (s == "ring") dl->AddCircle(iv(r.center()), radius * 0.85f, u, 48, radius * 0.25f);
             else if (img.fillMethod == FillMethod::Radial && img.fillAmount < 1.0f) drawPie(dl, r.center(), radius, img.fillAmount, u);
             else dl->AddCircleFilled(iv(r.center()), radius, u, 48);
+            return;
+        }
+        if (s == "star") {
+            drawStar(dl, r.center(), std::min(r.w, r.h) * 0.5f, u);
             return;
         }
         if (s == "arrow") {
