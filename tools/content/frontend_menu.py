@@ -223,20 +223,36 @@ def padlock(size=22, anchor=(0, 1), pos=(6, -6)):
 
 def level_button(n):
     row, col = divmod(n - 1, 10)
-    lock = fill("Lock", [0.02, 0.03, 0.06, 0.6], children=[padlock()])
+    # The number sits in the upper part; the bottom strip holds the padlock of a locked level
+    # or the stars of a won one, so neither covers the number.
+    lock = fill("Lock", [0.02, 0.03, 0.06, 0.6], children=[padlock(16, (0.5, 0), (0, 5))])
     # The highest level open: a gold underline and corner chip.
     marker = obj("Marker", active=False, comps=[FULL], children=[
         obj("Bar", comps=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
                            "anchoredPosition": [0, -4], "sizeDelta": [0, 8]},
                           {"type": "Image", "color": GOLD, "sprite": "rounded"}]),
         image("Chip", (0, 1), (-6, 6), (22, 22), GOLD, sprite="circle", pivot=(0, 1))])
+    number = obj("Label", comps=[
+        {"type": "RectTransform", "anchorMin": [0, 0.25], "anchorMax": [1, 0.92], "sizeDelta": [0, 0]},
+        {"type": "Text", "text": str(n), "fontSize": 30, "bold": True}])
     return obj("Level%02d" % n, oid="level%02d" % n, comps=[
         ui.rect((0.5, 1), (-400 + 92 * col, -150 - 96 * row), (84, 76), (0.5, 1)),
         {"type": "Image", "color": [0.16, 0.4, 0.78, 0.95], "sprite": "rounded", "raycastTarget": True},
         {"type": "Button", "interactable": False, "hotkey": LEVEL_KEYS[row][col], "showHint": True,
          "onClick": [call("levelsel", "selected_level", n)]},
         {"type": "ScaleTween", "minScale": 1.0, "maxScale": 1.12, "period": 0.9, "enabled": False},
-    ], children=[lock, ui.label(str(n), 30), marker])
+    ], children=[lock, number, marker, level_stars(n)])
+
+
+def level_stars(n):
+    """A won level's stars along the bottom of its button: dim stars, each with the gold one
+    the level selection lights over it."""
+    stars = [obj("Star%d" % k, comps=[ui.rect((0.5, 0.5), ((k - 2) * 19, 0), (18, 18), CENTRE),
+                                      {"type": "Image", "color": [0.05, 0.08, 0.18, 0.7], "sprite": "star"}],
+                 children=[obj("Lit", active=False, comps=[FULL, {"type": "Image", "color": GOLD, "sprite": "star"}])])
+             for k in range(1, 4)]
+    return obj("Stars", oid="level%02d_stars" % n, active=False,
+               comps=[ui.rect((0.5, 0), (0, 4), (60, 18), (0.5, 0))], children=stars)
 
 
 def level_grid():
@@ -299,7 +315,8 @@ def mode_chooser():
 def level_selection():
     sel = {"type": "levelselection", "levels": [ref("level%02d" % n) for n in range(1, LEVELS + 1)],
            "buttonSound": "click", "lvlselection": ref("lvlgrid"), "seasonselection": ref("seasons"),
-           "modes": [ref("mode%d" % m) for m in range(4)], "modelocks": [ref("modelock%d" % m) for m in range(4)]}
+           "modes": [ref("mode%d" % m) for m in range(4)], "modelocks": [ref("modelock%d" % m) for m in range(4)],
+           "levelstars": [ref("level%02d_stars" % n) for n in range(1, LEVELS + 1)]}
     return panel_canvas("LevelSelection", "levelsel", ORDER["levels"],
                         [obj("Backdrop", comps=[FULL, {"type": "Image", "color": [0.03, 0.05, 0.1, 0.82],
                                                        "raycastTarget": True}]),
