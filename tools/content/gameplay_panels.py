@@ -9,7 +9,7 @@ manager object, which plays the click itself.
 """
 
 from scene_kit import obj, ref
-from gameplay_hud import rect, label, canvas, BLUE, ORANGE, RED, GREEN, PURPLE
+from gameplay_hud import rect, label, canvas, BLUE, ORANGE, RED, GREEN, PURPLE, HUD_LEFT, HUD_PANEL_WIDTH
 
 # The title colours: steel "IRON", hot orange "SHIFT" on night blue.
 TITLE_IRON = "#d8e4ff"
@@ -213,7 +213,7 @@ def hud_extras():
         obj("TimeText", oid="timetext", comps=[FULL, {"type": "Text", "text": "--:--", "fontSize": 38, "bold": True,
                                                       "color": [1, 1, 1, 1]}]),
     ])
-    health = obj("HealthPanel", comps=[rect((0, 1), (24, -92), (300, 40)),
+    health = obj("HealthPanel", comps=[rect((0, 1), (HUD_LEFT, -92), (HUD_PANEL_WIDTH, 40)),
                                        {"type": "Image", "color": [0, 0, 0, 0.5], "sprite": "rounded"}], children=[
         obj("Cross", comps=[rect((0, 0.5), (14, 0), (26, 26), (0, 0.5)),
                             {"type": "Image", "color": [0.25, 0.95, 0.4, 1], "sprite": "rounded"}]),
@@ -231,11 +231,12 @@ def hud_extras():
     ], children=[label("Pause", 24), obj("AltKey", comps=[
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [0, 0]},
         {"type": "Button", "hotkey": "escape", "showHint": False, "onClick": [{"target": ref("manager"), "op": "Paused"}]}])])
-    coin_flash = text("CoinPicked", "<color=#ffd24a>+100</color>", (0, 1), (330, -30), (120, 44), font=32, bold=True,
-                      oid="coinimg", align="left")
+    # The pickup flashes under the health bar, clear of the banner and the timer.
+    coin_flash = text("CoinPicked", "<color=#ffd24a>+100</color>", (0, 1), (HUD_LEFT + 6, -140), (120, 44), font=32,
+                      bold=True, oid="coinimg", align="left")
     coin_flash["active"] = False
-    health_flash = text("HealthPicked", "<color=#40f060>+300 HP</color>", (0, 1), (330, -92), (160, 40), font=28,
-                        bold=True, oid="healthimg", align="left")
+    health_flash = text("HealthPicked", "<color=#40f060>+300 HP</color>", (0, 1), (HUD_LEFT + 6, -186), (160, 40),
+                        font=28, bold=True, oid="healthimg", align="left")
     health_flash["active"] = False
     return [timer, health, pause, coin_flash, health_flash]
 
