@@ -345,16 +345,22 @@ def street_props(rng):
     return obj("StreetProps", children=[obj("Lamps", children=lamps), obj("Benches", children=benches)])
 
 
+# How far the lawns and the plaza lie above the pavement under them. 5 mm is about one step of
+# the depth buffer 120 m from a camera with a 0.2 m near plane (24 bits), so the two could fight;
+# 5 cm stays apart out to the fog.
+LAWN_LIFT = 0.05
+
+
 def parks():
     """Grass lawns on the park blocks and a raised square on the plaza."""
     nodes = []
     for col, row in sorted(PARKS):
         cx, cz = block_centre(col, row)
-        nodes.append(obj("Park_%d_%d" % (col, row), pos=(cx, 0.015, cz), scale=(44, 1, 44),
+        nodes.append(obj("Park_%d_%d" % (col, row), pos=(cx, LAWN_LIFT, cz), scale=(44, 1, 44),
                          comps=[mesh("plane", "grass", shadows=False)]))
     for col, row in sorted(PLAZAS):
         cx, cz = block_centre(col, row)
-        nodes.append(obj("Plaza_%d_%d" % (col, row), pos=(cx, 0.015, cz), scale=(44, 1, 44),
+        nodes.append(obj("Plaza_%d_%d" % (col, row), pos=(cx, LAWN_LIFT, cz), scale=(44, 1, 44),
                          comps=[mesh("plane", "road-junction", shadows=False)]))
         nodes.append(obj("Monument", tag="building", pos=(cx, 4, cz), scale=(4, 8, 4),
                          comps=[mesh("box", "bank"), box_collider()]))
