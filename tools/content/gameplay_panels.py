@@ -84,13 +84,15 @@ def row(n, y, gap=240):
 
 
 def mission_panel():
+    # Room for four lines of briefing (the goal, the beacons, the starting form) under the title.
+    h = 420
     body = [
-        text("Briefing", "", (0.5, 0.5), (0, 30), (720, 170), font=30, align="left", oid="missiontext"),
+        text("Briefing", "", (0.5, 0.5), (0, 20), (720, 170), font=30, align="left", oid="missiontext"),
     ]
-    start = panel_button("Start", "Start", (0, bottom_row(380) + 4), "Startmission", "return", "a", GREEN, size=(260, 80))
+    start = panel_button("Start", "Start", (0, bottom_row(h) + 4), "Startmission", "return", "a", GREEN, size=(260, 80))
     # The level opens on its briefing: this panel is up when the scene starts.
     return panel("MissionPanel", "missionpanel", ORDER["mission"], "Mission", [1, 0.82, 0.3, 1], body, [start],
-                 window_size=(800, 380), active=True)
+                 window_size=(800, h), active=True)
 
 
 def pause_panel():
