@@ -144,9 +144,25 @@ def minimap():
     ])
 
 
+# Where the objective arrow may go: the screen less the HUD's top band, the form buttons down the
+# right and the stick (with its caption) and action buttons along the bottom (left, bottom, right,
+# top insets). Each area, less the arrow's margin, must hold the screen's centre.
+POINTER_INSETS = (0, 300, 240, 96)
+# And a strip down the middle to the bottom, between the stick and the action buttons, so a
+# target behind the form is shown below it (centre offset and width, reference pixels).
+POINTER_BEHIND = (-85, 450)
+
+
 def objective_pointer():
-    """Over the whole screen: the arrow to the nearest coin or checkpoint beacon, with its distance."""
+    """The arrow to the nearest coin or checkpoint beacon, with its distance, kept inside its two
+    areas, clear of the HUD and the controls."""
+    left, bottom, right, top = POINTER_INSETS
+    main = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [(left - right) / 2, (bottom - top) / 2], "sizeDelta": [-(left + right), -(bottom + top)]}
     return obj("ObjectivePointer", comps=[
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
         {"type": "ObjectivePointer", "tags": ["coin", "checkpoint"], "playerTag": "Player",
-         "color": [1, 0.85, 0.25, 1], "size": 30, "margin": 60}])
+         "color": [1, 0.85, 0.25, 1], "size": 30, "margin": 40}], children=[
+        obj("Area", comps=[main]),
+        obj("BehindStrip", comps=[rect((0.5, 0), (POINTER_BEHIND[0], 20), (POINTER_BEHIND[1], 584), (0.5, 0))]),
+    ])

@@ -52,14 +52,40 @@ float ObjectivePointer::distance() const {
     return std::sqrt(d.x * d.x + d.z * d.z);
 }
 
-PointerPlacement ObjectivePointer::place(glm::vec3 v, const Rect& area, float margin) {
+namespace {
+
+struct Box {
+    glm::vec2 lo, hi;
+    bool holds(glm::vec2 p) const { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; }
+};
+
+Box inset(const Rect& r, float margin) {
+    const glm::vec2 lo{r.x + margin, r.y + margin};
+    return {lo, {std::max(lo.x, r.right() - margin), std::max(lo.y, r.bottom() - margin)}};
+}
+
+// How far along `step` from `from` a box is left (from inside it).
+float exitAlong(glm::vec2 from, glm::vec2 step, const Box& b) {
+    auto axis = [](float f, float s, float low, float high) {
+        if (s > 1e-6f) return (high - f) / s;
+        if (s < -1e-6f) return (low - f) / s;
+        return std::numeric_limits<float>::max();
+    };
+    return std::max(0.0f, std::min(axis(from.x, step.x, b.lo.x, b.hi.x), axis(from.y, step.y, b.lo.y, b.hi.y)));
+}
+
+}  // namespace
+
+PointerPlacement ObjectivePointer::place(glm::vec3 v, const Rect& screen, const std::vector<Rect>& areas, float margin) {
     PointerPlacement out;
-    const glm::vec2 c = area.center();
-    const glm::vec2 half{std::max(1.0f, area.w * 0.5f - margin), std::max(1.0f, area.h * 0.5f - margin)};
+    std::vector<Box> boxes;
+    for (const Rect& r : areas) boxes.push_back(inset(r, margin));
+    const glm::vec2 c = screen.center();
     // From the screen's centre in pixels, y down.
-    glm::vec2 d{(v.x - 0.5f) * area.w, (0.5f - v.y) * area.h};
-    if (v.z > 0.0f && std::fabs(d.x) <= half.x && std::fabs(d.y) <= half.y) {
-        out.position = c + d;
+    glm::vec2 d{(v.x - 0.5f) * screen.w, (0.5f - v.y) * screen.h};
+    const glm::vec2 at = c + d;
+    if (v.z > 0.0f && std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.holds(at); })) {
+        out.position = at;
         out.angleDegrees = 180.0f;  // pointing down at it
         out.inView = true;
         return out;
@@ -67,9 +93,14 @@ PointerPlacement ObjectivePointer::place(glm::vec3 v, const Rect& area, float ma
     // Behind the camera the projection comes out mirrored.
     if (v.z <= 0.0f) d = -d;
     if (glm::length(d) < 1e-3f) d = {0.0f, 1.0f};  // straight behind: point down
-    const float s = std::min(std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : std::numeric_limits<float>::max(),
-                             std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : std::numeric_limits<float>::max());
-    out.position = c + d * s;
+    // The farthest the way from the centre runs inside the areas (each holds the centre, so
+    // their union is left where the last of them is).
+    float t = 0.0f;
+    const Box* last = nullptr;
+    for (const Box& b : boxes)
+        if (b.holds(c))
+            if (const float e = exitAlong(c, d, b); !last || e > t) t = e, last = &b;
+    out.position = last ? glm::clamp(c + d * t, last->lo, last->hi) : c;
     out.angleDegrees = glm::degrees(std::atan2(d.x, -d.y));
     return out;
 }

@@ -1,6 +1,7 @@
 // ObjectivePointer: an arrow that points the player to the nearest thing to reach (the nearest
 // active object with one of its tags): at the screen's edge toward it while it is out of view,
-// over it while it is in view, with its distance.
+// over it while it is in view, with its distance. The arrow stays inside the rects of the
+// pointer's children (laid out to leave the controls free), or its own rect without children.
 #pragma once
 
 #include <string>
@@ -46,9 +47,10 @@ public:
     // Metres from the player to the target along the ground (0 without either).
     float distance() const;
 
-    // The placement for a target seen at viewport point v (x, y in 0..1 from the bottom left,
-    // z its distance in front of the camera, negative behind) on a screen area.
-    static PointerPlacement place(glm::vec3 viewport, const Rect& area, float margin);
+    // The placement for a target seen at viewport point v (x, y in 0..1 from the bottom left of
+    // the screen, z its distance in front of the camera, negative behind), kept inside the
+    // areas, each less `margin`. Areas that do not hold the screen's centre are not used.
+    static PointerPlacement place(glm::vec3 viewport, const Rect& screen, const std::vector<Rect>& areas, float margin);
 
 private:
     ObjectRef player_;

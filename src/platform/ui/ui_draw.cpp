@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"
 #include "platform/ui/objective_pointer.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -105,6 +106,7 @@ struct UiPainter {
     ImDrawList* dl;
     const std::function<void*(float)>& fonts;
     const std::function<void*(std::string_view)>& textures;
+    glm::vec2 screen;  // window pixels
 
     ImFont* font(float px, bool bold = false) const {
         if (fonts)
@@ -270,8 +272,13 @@ struct UiPainter {
         if (!p.target() || !p.player() || !cam) return;
         const Rect& r = n.rect;
         const float scale = n.pixelScale.y;
-        const glm::vec3 v = cam->worldToViewport(p.aimPoint(), r.w / std::max(r.h, 1.0f));
-        const PointerPlacement at = ObjectivePointer::place(v, r, p.margin * scale);
+        const glm::vec3 v = cam->worldToViewport(p.aimPoint(), screen.x / std::max(screen.y, 1.0f));
+        std::vector<Rect> areas;
+        for (const SceneObject* child : p.object().children())
+            if (const RectTransform* rt = child->getComponent<RectTransform>(); rt && child->activeInHierarchy())
+                areas.push_back(rt->screenRect());
+        if (areas.empty()) areas.push_back(r);
+        const PointerPlacement at = ObjectivePointer::place(v, Rect{0.0f, 0.0f, screen.x, screen.y}, areas, p.margin * scale);
         const float len = p.size * scale;
         const float a = glm::radians(at.angleDegrees);
         const glm::vec2 dir{std::sin(a), -std::cos(a)};
@@ -324,7 +331,7 @@ struct UiPainter {
 void UISystem::draw(Engine& engine) {
     if (!ImGui::GetCurrentContext()) return;
     layout(engine.scene());  // behaviours moved things since frameBegin
-    UiPainter p{ImGui::GetBackgroundDrawList(), fontSource_, textureSource_};
+    UiPainter p{ImGui::GetBackgroundDrawList(), fontSource_, textureSource_, screen_};
     for (const UiNode& n : nodes_) {
         SceneObject* o = n.object.get();
         if (!o || !o->activeInHierarchy()) continue;

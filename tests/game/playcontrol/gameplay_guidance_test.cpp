@@ -45,8 +45,10 @@ TEST_P(HudLayout, EveryHudElementIsClearOfTheLargeBanner) {
         const platform::SceneObject* o = n.object.get();
         if (!o) continue;
         const std::string path = o->path();
-        // The HUD's elements; the arrow's layer covers the screen and draws inside its margin.
-        if (path.rfind("/UI/HUD/", 0) != 0 || o->getComponent<platform::ObjectivePointer>()) continue;
+        // The HUD's elements; the arrow's layer covers the screen and its areas are checked apart.
+        const bool arrow = o->getComponent<platform::ObjectivePointer>() ||
+                           (o->parent() && o->parent()->getComponent<platform::ObjectivePointer>());
+        if (path.rfind("/UI/HUD/", 0) != 0 || arrow) continue;
         ++checked;
         EXPECT_FALSE(overlaps(n.rect, banner)) << path << " at " << n.rect.x << "," << n.rect.y << " " << n.rect.w << "x" << n.rect.h;
     }
@@ -58,6 +60,41 @@ INSTANTIATE_TEST_SUITE_P(Playcontrol, HudLayout,
                                            ScreenCase{"four by three", {1024, 768}},
                                            ScreenCase{"ultrawide", {2560, 1080}}, ScreenCase{"small", {800, 600}}),
                          testsupport::NameFromLabel());
+
+// The arrow's area, less its margin, keeps clear of every form's buttons and stick and of the HUD.
+TEST_P(HudLayout, TheObjectiveArrowStaysClearOfTheControlsAndTheHud) {
+    const ScreenCase c = GetParam();
+    open(1);
+    for (const char* set : {"RobotControls", "TigerControls", "CarControls", "FlyingCarControls"})
+        engine->scene().findPath(std::string("UI/GameplayControls/") + set)->setActive(true);
+    ui->setScreenSize(c.size);
+    ui->layout(engine->scene());
+    // The pointer's areas (its children's rects), each less the margin.
+    std::vector<platform::Rect> areas;
+    const platform::SceneObject* pointerObject = engine->scene().findPath("UI/HUD/ObjectivePointer");
+    ASSERT_NE(pointerObject, nullptr);
+    const float margin = pointerObject->getComponent<platform::ObjectivePointer>()->margin;
+    for (const platform::UiNode& n : ui->nodes())
+        if (const platform::SceneObject* o = n.object.get(); o && o->parent() == pointerObject) {
+            const float m = margin * n.pixelScale.y;
+            areas.push_back({n.rect.x + m, n.rect.y + m, n.rect.w - 2 * m, n.rect.h - 2 * m});
+        }
+    ASSERT_EQ(areas.size(), 2u) << "the main area and the strip behind the form";
+    for (const platform::Rect& a : areas) EXPECT_TRUE(a.contains(c.size * 0.5f)) << "an area the arrow can leave from the centre";
+    int checked = 0;
+    for (const platform::UiNode& n : ui->nodes()) {
+        const platform::SceneObject* o = n.object.get();
+        if (!o || o == pointerObject || o->parent() == pointerObject) continue;
+        const std::string path = o->path();
+        const bool control = path.rfind("/UI/GameplayControls/", 0) == 0 && o->parent() && o->parent()->parent() &&
+                             o->parent()->parent()->name() == "GameplayControls";
+        const bool hud = path.rfind("/UI/HUD/", 0) == 0 && o->parent() && o->parent()->name() == "HUD";
+        if (!control && !hud) continue;
+        ++checked;
+        for (const platform::Rect& a : areas) EXPECT_FALSE(overlaps(n.rect, a)) << path;
+    }
+    EXPECT_GE(checked, 20);
+}
 
 class MapMarkers : public GameplaySceneFixture {
 protected:

@@ -18,8 +18,10 @@ using platform::PointerPlacement;
 struct PlaceCase {
     const char* label;
     glm::vec3 viewport;  // x, y 0..1 from the bottom left, z distance in front
+    int areas;           // 0: the screen; 1: less its right 200 and bottom 150 px; 2: that and a
+                         // strip x 300..600 down to the bottom
     bool inView;
-    glm::vec2 position;  // on a 1000 x 600 area with a 50 px margin
+    glm::vec2 position;  // on a 1000 x 600 screen with a 50 px margin
     float angle;         // degrees clockwise from up
 };
 
@@ -27,8 +29,10 @@ class PointerPlace : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PointerPlace, OverTheObjectiveInViewOnTheInsetEdgeOutOfIt) {
     const PlaceCase c = GetParam();
-    const platform::Rect area{0, 0, 1000, 600};
-    const PointerPlacement p = ObjectivePointer::place(c.viewport, area, 50.0f);
+    const platform::Rect screen{0, 0, 1000, 600};
+    std::vector<platform::Rect> areas{c.areas == 0 ? screen : platform::Rect{0, 0, 800, 450}};
+    if (c.areas == 2) areas.push_back({300, 0, 300, 600});
+    const PointerPlacement p = ObjectivePointer::place(c.viewport, screen, areas, 50.0f);
     EXPECT_EQ(p.inView, c.inView);
     EXPECT_NEAR(p.position.x, c.position.x, 0.01f);
     EXPECT_NEAR(p.position.y, c.position.y, 0.01f);
@@ -37,14 +41,21 @@ TEST_P(PointerPlace, OverTheObjectiveInViewOnTheInsetEdgeOutOfIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, PointerPlace,
-    ::testing::Values(PlaceCase{"straight ahead", {0.5f, 0.5f, 20}, true, {500, 300}, 180},
-                      PlaceCase{"in view up and left", {0.25f, 0.75f, 20}, true, {250, 150}, 180},
-                      PlaceCase{"inside the margin counts as out of view", {0.97f, 0.5f, 20}, false, {950, 300}, 90},
-                      PlaceCase{"far to the right", {3.0f, 0.5f, 20}, false, {950, 300}, 90},
-                      PlaceCase{"far up", {0.5f, 4.0f, 20}, false, {500, 50}, 0},
-                      PlaceCase{"off the lower left corner", {-1.0f, -1.0f, 20}, false, {500 - 1500 * 250 / 900.0f, 550}, -120.9638f},
-                      PlaceCase{"behind and to the left shows to the left", {0.9f, 0.5f, -10}, false, {50, 300}, -90},
-                      PlaceCase{"straight behind points down", {0.5f, 0.5f, -10}, false, {500, 550}, 180}),
+    ::testing::Values(PlaceCase{"straight ahead", {0.5f, 0.5f, 20}, 0, true, {500, 300}, 180},
+                      PlaceCase{"in view up and left", {0.25f, 0.75f, 20}, 0, true, {250, 150}, 180},
+                      PlaceCase{"inside the margin counts as out of view", {0.97f, 0.5f, 20}, 0, false, {950, 300}, 90},
+                      PlaceCase{"far to the right", {3.0f, 0.5f, 20}, 0, false, {950, 300}, 90},
+                      PlaceCase{"far up", {0.5f, 4.0f, 20}, 0, false, {500, 50}, 0},
+                      PlaceCase{"off the lower left corner", {-1.0f, -1.0f, 20}, 0, false, {500 - 1500 * 250 / 900.0f, 550},
+                                -120.9638f},
+                      PlaceCase{"behind and to the left shows to the left", {0.9f, 0.5f, -10}, 0, false, {50, 300}, -90},
+                      PlaceCase{"straight behind points down", {0.5f, 0.5f, -10}, 0, false, {500, 550}, 180},
+                      PlaceCase{"far right stops short of the controls", {3.0f, 0.5f, 20}, 1, false, {750, 300}, 90},
+                      PlaceCase{"in view but under the controls", {0.5f, 0.1f, 20}, 1, false, {500, 400}, 180},
+                      PlaceCase{"in view inside the area", {0.3f, 0.6f, 20}, 1, true, {300, 240}, 180},
+                      PlaceCase{"straight behind goes down the strip", {0.5f, 0.5f, -10}, 2, false, {500, 550}, 180},
+                      PlaceCase{"in view in the strip below the area", {0.5f, 0.1f, 20}, 2, true, {500, 540}, 180},
+                      PlaceCase{"to the right keeps to the wider area", {3.0f, 0.5f, 20}, 2, false, {750, 300}, 90}),
     testsupport::NameFromLabel());
 
 json at(const std::string& name, const std::string& tag, glm::vec3 p, bool active = true) {
