@@ -116,10 +116,40 @@ std::string levelmanager::coinCounterText(int coins, int goal) {
            std::to_string(goal) + "</color></size>";
 }
 
-bool levelmanager::decideOutcome(Outcome o) {
+bool levelmanager::decideOutcome(Outcome o) { return decide(o, FailReason::None); }
+
+bool levelmanager::decide(Outcome o, FailReason why) {
     if (outcome_ != Outcome::None || o == Outcome::None) return false;
     outcome_ = o;
+    failReason_ = o == Outcome::Lost ? why : FailReason::None;
+    platform::Engine& e = scene().engine();
+    if (playStarted_) playEnded_ = e.time().time();
+    e.trace("outcome", [&](nlohmann::json& j) {
+        j["outcome"] = o == Outcome::Won ? "won" : "lost";
+        if (o == Outcome::Lost) j["reason"] = reasonName(failReason_);
+        if (const auto s = playSeconds()) j["seconds"] = *s;
+    });
     return true;
+}
+
+const char* levelmanager::reasonName(FailReason why) {
+    switch (why) {
+        case FailReason::Time: return "time";
+        case FailReason::HitPoints: return "hitpoints";
+        case FailReason::Fall: return "fall";
+        case FailReason::None: break;
+    }
+    return "none";
+}
+
+void levelmanager::startPlayClock() {
+    if (!playStarted_) playStarted_ = scene().engine().time().time();
+}
+
+std::optional<double> levelmanager::playSeconds() const {
+    if (!playStarted_) return std::nullopt;
+    const double end = playEnded_ ? *playEnded_ : scene().engine().time().time();
+    return end - *playStarted_;
 }
 
 bool levelmanager::openOutcomePanel(Outcome o) {
@@ -354,8 +384,10 @@ void levelmanager::countfunt() {
     hideGameplayControls();
 }
 
-void levelmanager::failcall() {
-    if (!decideOutcome(Outcome::Lost)) return;
+void levelmanager::failcall() { fail(DamageManager::playerHP <= 0 ? FailReason::HitPoints : FailReason::None); }
+
+void levelmanager::fail(FailReason why) {
+    if (!decide(Outcome::Lost, why)) return;
     // Zero delay: the failure panel opens after whatever failed the level has finished.
     invoke("waitfail", 0.0);
 }

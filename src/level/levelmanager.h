@@ -3,6 +3,7 @@
 // level's coins and targets up to its single outcome.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,8 @@ public:
     void countfunt();
     // The win's dance: shows the dance, hides the trees and every form; success panel in 8 s.
     void victorydance();
-    // The level is lost: the failure panel opens right after the caller returns.
+    // The level is lost: the failure panel opens right after the caller returns. Called by
+    // name when the player dies, so hit points at 0 or below are its reason.
     void failcall();
     // Opens the failure panel (Failed of the play-state controller on this object).
     void waitfail();
@@ -115,6 +117,18 @@ public:
     // True the first time the panel of the decided outcome `o` may open (Success / Failed).
     bool openOutcomePanel(Outcome o);
 
+    // Why a lost level was lost, for the failure panel.
+    enum class FailReason { None, Time, HitPoints, Fall };
+    // The level is lost for `why` (the countdown, a fall zone); nothing once it is decided.
+    void fail(FailReason why);
+    FailReason failReason() const { return failReason_; }
+    static const char* reasonName(FailReason why);  // "time", "hitpoints", "fall", "none"
+
+    // The play clock: game seconds from the mission's start to the ending that decided the
+    // level (running while undecided); empty before the mission starts.
+    void startPlayClock();
+    std::optional<double> playSeconds() const;
+
     void onCreate() override;
     void onStart() override;
 
@@ -129,6 +143,12 @@ public:
 private:
     Outcome outcome_ = Outcome::None;
     bool outcomePanelOpened_ = false;
+    FailReason failReason_ = FailReason::None;
+    std::optional<double> playStarted_;  // game time of the mission's start
+    std::optional<double> playEnded_;    // game time of the deciding ending
+
+    // decideOutcome, with the reason of a loss.
+    bool decide(Outcome o, FailReason why);
 
     // A transformation that plays Trans[t] while no form is active.
     void beginTransform(int from, int to, int trans, const char* completion);

@@ -9,6 +9,8 @@
 namespace savedkeys {
 
 std::string costgun(int index) { return "costgun" + std::to_string(index); }
+std::string besttime(int level) { return "besttime" + std::to_string(level); }
+std::string stars(int level) { return "stars" + std::to_string(level); }
 
 int getInt(std::string_view key) { return platform::engine().store().getInt(key, 0); }
 void setInt(std::string_view key, int value) { platform::engine().store().setInt(key, value); }

@@ -125,7 +125,7 @@ private:
 };
 
 // Registers every UI component type (Canvas, RectTransform, Image, Text, Button, Slider,
-// Minimap, ScaleTween, RotationTween, TouchStick, TouchButton, AdTester) with their authored fields.
+// Minimap, ObjectivePointer, ScaleTween, RotationTween, TouchStick, TouchButton, AdTester) with their authored fields.
 void registerUiTypes(class Registry& registry);
 
 }  // namespace platform

@@ -41,6 +41,12 @@ std::string shopScene(const std::vector<int>& prices, json extraShopFields = jso
     panel["children"].push_back(price);
     panel["children"].push_back(node("Buy"));
     panel["children"].push_back(node("NoCash", false));
+    // The price box's coin and "Owned" caption and the names line (listed only when a test asks).
+    panel["children"].push_back(node("PriceCoin"));
+    panel["children"].push_back(node("Owned", false));
+    json names = node("Names");
+    names["components"] = json::array({{{"type", "Text"}, {"text", "unset"}}});
+    panel["children"].push_back(names);
 
     json shop = {{"type", "gunselection"}, {"Guns", guns},       {"cost", prices},     {"guncost", "#Price"},
                  {"buybutton", "#Buy"},    {"nocash", "#NoCash"}, {"buttonSound", "click"}};
@@ -231,6 +237,39 @@ INSTANTIATE_TEST_SUITE_P(
                       OddPrice{"the smallest int stops at the top", 100, std::numeric_limits<int>::min(),
                                std::numeric_limits<int>::max()}),
     testsupport::NameFromLabel());
+
+// What the price box and the names line show as the player browses and buys.
+TEST_F(ShopOwnership, ThePriceBoxSaysOwnedAndTheNamesLineMarksTheRobotShown) {
+    store.setInt("Cash", 600);
+    const json fields = {{"priceicon", "#PriceCoin"}, {"owned", "#Owned"}, {"names", "#Names"},
+                         {"gunnames", {"Striker", "Bulwark", "Falcon"}}};
+    gunselection& shop = open(kPrices, fields);
+    const struct Step {
+        const char* what;
+        void (gunselection::*action)();
+        int shown;
+        bool owned;
+    } steps[] = {{"the free first robot", nullptr, 0, true},
+                 {"a robot for sale", &gunselection::right, 1, false},
+                 {"bought", &gunselection::buygun, 1, true},
+                 {"one too dear", &gunselection::right, 2, false},
+                 {"refused", &gunselection::buygun, 2, false},
+                 {"round to the first", &gunselection::right, 0, true}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        if (st.action) (shop.*st.action)();
+        EXPECT_EQ(shop.i, st.shown);
+        EXPECT_EQ(active("/Shop/Owned"), st.owned);
+        EXPECT_EQ(active("/Shop/PriceCoin"), !st.owned);
+        EXPECT_EQ(label(), st.owned ? "" : std::to_string(kPrices[static_cast<std::size_t>(st.shown)]))
+            << "the price label keeps its rule";
+        EXPECT_EQ(obj("/Shop/Names")->getComponent<platform::Text>()->text,
+                  gunselection::namesLine({"Striker", "Bulwark", "Falcon"}, st.shown));
+    }
+    EXPECT_EQ(gunselection::namesLine({"Striker", "Bulwark", "Falcon"}, 1),
+              "Striker  -  <color=#ffd24a><b>Bulwark</b></color>  -  Falcon");
+    EXPECT_EQ(warnings, 0);
+}
 
 TEST_F(ShopOwnership, OwnershipOutlivesAReloadOfTheMenu) {
     store.setInt("Cash", 1500);
