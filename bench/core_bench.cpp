@@ -102,6 +102,23 @@ void Frame5000Behaviours(benchmark::State& state) {
 }
 BENCHMARK(Frame5000Behaviours)->Unit(benchmark::kMicrosecond);
 
+// Teardown of a scene of N top-level objects with one behaviour each (a scene change or exit).
+void TeardownRoots(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<World>();
+        for (int i = 0; i < n; ++i) w->engine->scene().createObject("r").addComponent<Stepper>();
+        state.ResumeTiming();
+        w->engine->scene().teardown();
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(TeardownRoots)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -5,7 +5,7 @@
 # and stops.
 IRONSHIFT_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-mixer-dev libasound2-dev libepoxy-dev libgl1-mesa-dri
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libimgui-dev fonts-dejavu-core libstb-dev
   libgtest-dev libbenchmark-dev

@@ -3,10 +3,12 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/build_list.h"
 #include "app/content_hash.h"
+#include "app/data_lock.h"
 #include "app/network_log.h"
 #include "app/paths.h"
 #include "app/recorder.h"
@@ -34,6 +36,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/ad_overlay.h"
 #include "platform/ui/notice_line.h"
+#include "platform/ui/save_notice.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 
@@ -50,6 +53,7 @@ int fail(const std::string& message, int code = 2) {
 struct Services {
     platform::Trace trace;
     std::unique_ptr<platform::KeyValueStore> store;  // in memory for a replay: the player's progress is not touched
+    platform::SqliteStore* savedStore = nullptr;     // the store on disk, in a live run
     std::unique_ptr<platform::AnalyticsLog> analytics;
     std::unique_ptr<platform::NetworkService> liveNetwork;  // the machine's (or --network's), under the recorder
     std::unique_ptr<platform::NetworkService> network;
@@ -110,6 +114,17 @@ int runGame(const Options& given) {
         return fail("the recording " + given.replayFile + " was made with other content (" + recorded->contentHash + "; " +
                     contentDir.string() + " is " + (hash.empty() ? "unreadable" : hash) + "): replay it with that content");
     const std::uint64_t seed = o.seed ? *o.seed : pickSeed();
+    // Held until every service has closed (the store's last writes included). A replay keeps
+    // no progress in the folder, so it runs beside the game playing on it.
+    std::optional<DataFolderLock> lock;
+    if (!replaying) {
+        lock.emplace(dataDir);
+        if (lock->state() == DataFolderLock::State::InUse)
+            return fail("the game is already running with the data folder " + dataDir.string() +
+                        "; quit it first, or give this copy a folder of its own with --data-dir DIR");
+        if (lock->state() == DataFolderLock::State::Unavailable)
+            platform::diag::warn("app", lock->problem() + ": a second copy of the game on this folder would not be stopped");
+    }
 
     // Every live run keeps its recent frames for F9; --record writes them all.
     Recorder recorder({seed, o.commandLine, hash});
@@ -124,8 +139,10 @@ int runGame(const Options& given) {
         sv.network = std::make_unique<ReplayedNetwork>(replayer.recording().network);
         sv.url = std::make_unique<platform::RecordingUrlOpener>();  // a replay opens no browser
     } else {
-        std::string notice;  // a store moved aside is already told on stderr and in the log
-        sv.store = platform::SqliteStore::open(dataDir, &notice);
+        // What opening the store had to tell is on stderr now and on screen by the save notice.
+        std::unique_ptr<platform::SqliteStore> saved = platform::SqliteStore::open(dataDir);
+        sv.savedStore = saved.get();
+        sv.store = std::move(saved);
         sv.analytics = std::make_unique<platform::FileAnalyticsLog>(dataDir / "analytics.jsonl");
         if (!o.network.empty())
             sv.liveNetwork = std::make_unique<platform::FixedNetworkService>(*platform::parseReachability(o.network));
@@ -172,6 +189,7 @@ int runGame(const Options& given) {
     auto& input = engine.addSystem(std::make_unique<platform::InputSystem>(!o.headless));
     auto& ui = engine.addSystem(std::make_unique<platform::UISystem>(&input));
     auto& ads = engine.addSystem(std::make_unique<platform::AdOverlay>(sv.houseAds, &input, &ui));
+    auto& saveNotice = engine.addSystem(std::make_unique<platform::SaveNotice>(&ui));
     // Adverts never stop the game: bad promotion content only leaves them blank.
     if (sv.houseAds && !ads.loadPromotion(contentDir / "promotion.json", &error)) platform::diag::warn("ads", error);
     engine.addSystem(std::make_unique<platform::PhysicsSystem>());
@@ -182,7 +200,8 @@ int runGame(const Options& given) {
     window->setInput(&input);
     window->addOverlayDrawer([&ui, &engine] { ui.draw(engine); });
     window->addOverlayDrawer([&ads, &engine] { ads.draw(engine); }, 10);
-    window->addOverlayDrawer([&notice, &engine] { notice.draw(engine.time().realTime()); }, 20);
+    window->addOverlayDrawer([&saveNotice, &engine] { saveNotice.draw(engine); }, 20);
+    window->addOverlayDrawer([&notice, &engine] { notice.draw(engine.time().realTime()); }, 30);
     if (!o.inputScript.empty() && !input.loadScript(o.inputScript, &error)) return fail("bad input script: " + error);
 
     // The state the run starts from: the first thing a recording keeps, or the replayed one put back.
@@ -259,6 +278,7 @@ int runGame(const Options& given) {
             }
         }
         window->endFrame();
+        if (sv.savedStore) sv.savedStore->retryIfDue();
         if (engine.quitRequested()) break;
     }
     if (!replaying && !recorder.finish(&error)) platform::diag::error("recording", error);

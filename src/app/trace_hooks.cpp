@@ -40,11 +40,14 @@ nlohmann::json storeWriteFields(const StoreWrite& write) {
             fields["type"] = "deleted";
             break;
     }
+    fields["ok"] = write.landed;
     return fields;
 }
 
 void traceStoreWrites(KeyValueStore& store, Trace& trace) {
-    store.setWriteObserver([&trace](const StoreWrite& write) { trace.record("store_write", storeWriteFields(write)); });
+    store.setWriteObserver([&trace](const StoreWrite& write) {
+        trace.record(write.retried ? "store_retry" : "store_write", storeWriteFields(write));
+    });
 }
 
 void traceDebugLog(Trace& trace) {

@@ -22,6 +22,13 @@ class Slider;
 
 class DamageManager : public platform::Component, public statics::DamageManager {
 public:
+    static constexpr int kFullHealthBar = 3000;  // the player's hit points a full `healthbar` (value 1) stands for
+    static constexpr float kEnemyBarPerHit = 0.003333f;  // `enemybar` x scale lost per point of damage
+    static constexpr double kFailDelay = 2.0;        // the player's death -> the level fails
+    static constexpr double kCoinShowDelay = 0.2;    // a paid death -> its coin pop-up
+    static constexpr double kRespawnDelay = 10.0;    // a traffic car's death -> it drives again
+    static constexpr int kRespawnHP = 100;           // a traffic car's hit points when it comes back
+
     // playerHP: statics::DamageManager, the player's hit points shared by every "Player" object.
     std::vector<std::string> HitSound;            // clip names; one at random on every accepted hit
     platform::TemplateRef Effect;                 // death effect spawned where the unit dies
@@ -34,7 +41,9 @@ public:
     int rewardcoins = 500;                        // coins paid for destroying this unit
     platform::ObjectRef coinsimage;               // coin pop-up after a paid kill
 
-    // One hit of `damage` by `killer` (may be empty).
+    // One hit of `damage` by `killer` (may be empty). A unit dies once: a hit on a unit whose
+    // current hit points are 0 or below, or whose death has begun, is dropped; so is every hit
+    // while the player's hit points are negative.
     void ApplyDamage(int damage, platform::ObjectRef killer);
     // The death path of this unit's tag.
     void Dead();
@@ -49,6 +58,10 @@ public:
 
     // The current hit points: playerHP for a "Player" object, HP otherwise.
     int currentHP() const;
+    // The hit points at start (the burning reference); 100 after a traffic car's respawn.
+    int hpMax() const { return HPmax; }
+    // True from the hit that killed it (or a direct Dead) until a traffic car's respawn.
+    bool dying() const { return dying_; }
 
     void onStart() override;
 
@@ -56,4 +69,11 @@ public:
 
 private:
     int HPmax = 0;
+    bool dying_ = false;
+
+    bool isPlayer() const;
+    void spawnEffect();
+    void payReward();
+    void showCoinPopup();
+    void destroyRobo();
 };

@@ -35,6 +35,10 @@ void gunselection::registerType(platform::Registry& r) {
         .field("CarTexture1", &gunselection::CarTexture1)
         .field("CarTexture2", &gunselection::CarTexture2)
         .field("CarTexture3", &gunselection::CarTexture3)
+        .field("priceicon", &gunselection::priceicon)
+        .field("owned", &gunselection::owned)
+        .field("names", &gunselection::names)
+        .field("gunnames", &gunselection::gunnames)
         .op("gunselected", &gunselection::gunselected)
         .op("left", &gunselection::left)
         .op("right", &gunselection::right)
@@ -63,6 +67,21 @@ void retexture(const std::string& material, const std::string& texture) {
 }  // namespace
 
 bool gunselection::isOwned(int index) { return savedkeys::getInt(savedkeys::costgun(index)) == index; }
+
+std::string gunselection::namesLine(const std::vector<std::string>& list, int shown) {
+    std::string out;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (k) out += "  -  ";
+        out += static_cast<int>(k) == shown ? "<color=#ffd24a><b>" + list[k] + "</b></color>" : list[k];
+    }
+    return out;
+}
+
+void gunselection::showOwnership(bool isOwnedNow) {
+    setActive(owned, isOwnedNow);
+    setActive(priceicon, !isOwnedNow);
+    if (names && !gunnames.empty()) names->setText(namesLine(gunnames, i));
+}
 
 void gunselection::onCreate() {
     // A shop left over from an earlier menu load is gone by now and reads as none.
@@ -96,7 +115,8 @@ void gunselection::gunselected(int index) {
     playButtonSound();
     if (!inRange(index, Guns, "Guns")) return;
 
-    if (isOwned(index)) {
+    const bool have = isOwned(index);
+    if (have) {
         savedkeys::setInt(savedkeys::Gun, index);
         if (guncost) guncost->setText("");
         setActive(buybutton, false);
@@ -110,6 +130,7 @@ void gunselection::gunselected(int index) {
     for (const platform::ObjectRef& gun : Guns) setActive(gun, false);
     setActive(selectedgun, true);
     SwitchTexture();
+    showOwnership(have);
 }
 
 void gunselection::left() {
@@ -137,7 +158,7 @@ void gunselection::buygun() {
     }
     // The stored key still holds the price while the character is not owned.
     const std::string key = savedkeys::costgun(i);
-    savedkeys::setInt(savedkeys::Cash, cash - savedkeys::getInt(key));
+    savedkeys::spendCash(savedkeys::getInt(key));
     savedkeys::setInt(key, i);
     const int bought = i;
     gunselected(bought);

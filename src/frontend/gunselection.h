@@ -29,6 +29,13 @@ public:
     platform::ObjectRef nocash;             // the not-enough-coins notice
     std::string buttonSound;                // click clip, played on this object's audio source
     int i = 0;                              // state: index of the character shown
+    // Optional: the price box's coin (shown with a price) and its "Owned" caption (shown instead
+    // while an owned character is shown), and the names line with the character names, on which
+    // the one shown is marked.
+    platform::ObjectRef priceicon;
+    platform::ObjectRef owned;
+    platform::Ref<platform::Text> names;
+    std::vector<std::string> gunnames;
 
     // Shared body materials (material-library names) whose main texture follows the character shown.
     std::string DroidMaterial = "DroidMaterial";
@@ -56,6 +63,8 @@ public:
 
     // True when saved "costgun" + index holds index.
     static bool isOwned(int index);
+    // The names line with `shown` marked (gold, bold): "Striker  -  Bulwark  -  Falcon".
+    static std::string namesLine(const std::vector<std::string>& names, int shown);
 
     void onCreate() override;
     void onEnable() override;
@@ -69,4 +78,6 @@ private:
     void SwitchTexture();
     // The click, as a one-shot on this object's audio source.
     void playButtonSound();
+    // The price box and the names line for the character shown.
+    void showOwnership(bool isOwnedNow);
 };

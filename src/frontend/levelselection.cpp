@@ -15,6 +15,7 @@
 #include "progress/analytics_events.h"
 #include "platform/core/list_entry.h"
 #include "progress/buttonclick.h"
+#include "progress/levelrecords.h"
 
 void levelselection::registerType(platform::Registry& r) {
     r.add<levelselection>("levelselection")
@@ -25,6 +26,7 @@ void levelselection::registerType(platform::Registry& r) {
         .field("seasonselection", &levelselection::seasonselection)
         .field("modes", &levelselection::modes)
         .field("modelocks", &levelselection::modelocks)
+        .field("levelstars", &levelselection::levelstars)
         .op("selected_level", &levelselection::selected_level)
         .op("modeselected", &levelselection::modeselected)
         .op("afterseason", &levelselection::afterseason)
@@ -122,6 +124,18 @@ void levelselection::afterseason() {
     if (platform::SceneObject* chosen = element(levels, selectedlevel - 1, "level button")) {
         setTween(*chosen, true);
         setChildActive(*chosen, 2, true);
+    }
+    showStars();
+}
+
+void levelselection::showStars() {
+    for (std::size_t k = 0; k < levelstars.size(); ++k) {
+        platform::SceneObject* row = levelstars[k].get();
+        if (!row) continue;
+        const int stars = static_cast<int>(k) < selectedlevel ? levelrecords::stars(static_cast<int>(k) + 1) : 0;
+        row->setActive(stars > 0);
+        for (int i = 0; i < levelrecords::kMaxStars; ++i)
+            if (platform::SceneObject* star = row->child(static_cast<std::size_t>(i))) setChildActive(*star, 0, i < stars);
     }
 }
 

@@ -27,6 +27,9 @@ public:
     platform::ObjectRef seasonselection;         // mode chooser sub-panel
     std::vector<platform::ObjectRef> modes;      // mode buttons; [m] is mode m (child 1 current-mode marker)
     std::vector<platform::ObjectRef> modelocks;  // lock overlay of each mode button
+    // Optional: the stars row of each level button ([k-1] level k); its child i is star i + 1,
+    // whose first child is the lit star. Shown on open levels that were won.
+    std::vector<platform::ObjectRef> levelstars;
 
     // Chooses level lvl (1-based) and saves it.
     void selected_level(int lvl);
@@ -49,4 +52,6 @@ private:
     void ModeChecker(int num);
     // Plays the click through this object's audio source.
     void click();
+    // Shows each open level's saved stars on its button.
+    void showStars();
 };

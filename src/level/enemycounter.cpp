@@ -44,6 +44,12 @@ void enemycounter::onStart() {
     if (!extras.empty()) bringOn(extras, extracounter, "extras");
 }
 
-void enemycounter::deadcounter() { advance(enemies, counter, "enemies"); }
+void enemycounter::deadcounter() {
+    ++kills;
+    advance(enemies, counter, "enemies");
+}
 
-void enemycounter::deadcounterextra() { advance(extras, extracounter, "extras"); }
+void enemycounter::deadcounterextra() {
+    ++kills;
+    advance(extras, extracounter, "extras");
+}

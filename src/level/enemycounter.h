@@ -19,6 +19,7 @@ public:
     int extracounter = 0;  // index into `extras` of the extra enemy now on
     std::vector<platform::ObjectRef> enemies;  // regular enemies in order of appearance
     std::vector<platform::ObjectRef> extras;   // enemies tagged "Extra", in order; may be empty
+    int kills = 0;  // enemies and extras killed in this level (the success panel shows it)
 
     // A regular enemy died: the next one comes on (the list does not wrap).
     void deadcounter();

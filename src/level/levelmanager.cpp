@@ -10,6 +10,7 @@
 
 #include "combat/DamageManager.h"
 #include "level/ThirdPersonCharacter.h"
+#include "level/enemycounter.h"
 #include "platform/animation/animator.h"
 #include "platform/content/content_library.h"
 #include "platform/content/registry.h"
@@ -19,6 +20,7 @@
 #include "platform/services/log.h"
 #include "platform/ui/minimap.h"
 #include "progress/analytics_events.h"
+#include "progress/coins.h"
 #include "progress/savedkeys.h"
 #include "platform/core/list_entry.h"
 
@@ -114,10 +116,40 @@ std::string levelmanager::coinCounterText(int coins, int goal) {
            std::to_string(goal) + "</color></size>";
 }
 
-bool levelmanager::decideOutcome(Outcome o) {
+bool levelmanager::decideOutcome(Outcome o) { return decide(o, FailReason::None); }
+
+bool levelmanager::decide(Outcome o, FailReason why) {
     if (outcome_ != Outcome::None || o == Outcome::None) return false;
     outcome_ = o;
+    failReason_ = o == Outcome::Lost ? why : FailReason::None;
+    platform::Engine& e = scene().engine();
+    if (playStarted_) playEnded_ = e.time().time();
+    e.trace("outcome", [&](nlohmann::json& j) {
+        j["outcome"] = o == Outcome::Won ? "won" : "lost";
+        if (o == Outcome::Lost) j["reason"] = reasonName(failReason_);
+        if (const auto s = playSeconds()) j["seconds"] = *s;
+    });
     return true;
+}
+
+const char* levelmanager::reasonName(FailReason why) {
+    switch (why) {
+        case FailReason::Time: return "time";
+        case FailReason::HitPoints: return "hitpoints";
+        case FailReason::Fall: return "fall";
+        case FailReason::None: break;
+    }
+    return "none";
+}
+
+void levelmanager::startPlayClock() {
+    if (!playStarted_) playStarted_ = scene().engine().time().time();
+}
+
+std::optional<double> levelmanager::playSeconds() const {
+    if (!playStarted_) return std::nullopt;
+    const double end = playEnded_ ? *playEnded_ : scene().engine().time().time();
+    return end - *playStarted_;
 }
 
 bool levelmanager::openOutcomePanel(Outcome o) {
@@ -140,6 +172,11 @@ int levelmanager::startingForm(int level) {
 SceneObject* levelmanager::player(int i) const { return platform::objectAt(players, i, kTag, "players"); }
 SceneObject* levelmanager::control(int i) const { return platform::objectAt(controls, i, kTag, "controls"); }
 SceneObject* levelmanager::camera(int i) const { return platform::objectAt(cameras, i, kTag, "cameras"); }
+
+SceneObject* levelmanager::targetCounter() const {
+    enemycounter* counter = enemycounter::instance.get();
+    return counter ? &counter->object() : nullptr;
+}
 
 void levelmanager::onCreate() {
     instance = this;
@@ -317,13 +354,13 @@ void levelmanager::callOnManager(const char* op) {
 }
 
 void levelmanager::coinscount(int coinsreceived) {
-    coinsearned += coinsreceived;
+    coinsearned = coins::add(coinsearned, coinsreceived);
     cointextz();
     const int* goal = coinGoal();
     if (!goal || coinsearned < *goal) return;
     // Coins keep counting after the level is decided, but only the deciding award pays and dances.
     if (!decideOutcome(Outcome::Won)) return;
-    savedkeys::setInt(savedkeys::Cash, savedkeys::getInt(savedkeys::Cash) + coinsearned);
+    savedkeys::addCash(coinsearned);
     hideGameplayControls();
     invoke("victorydance", kDanceDelay);
 }
@@ -347,8 +384,10 @@ void levelmanager::countfunt() {
     hideGameplayControls();
 }
 
-void levelmanager::failcall() {
-    if (!decideOutcome(Outcome::Lost)) return;
+void levelmanager::failcall() { fail(DamageManager::playerHP <= 0 ? FailReason::HitPoints : FailReason::None); }
+
+void levelmanager::fail(FailReason why) {
+    if (!decide(Outcome::Lost, why)) return;
     // Zero delay: the failure panel opens after whatever failed the level has finished.
     invoke("waitfail", 0.0);
 }

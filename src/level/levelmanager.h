@@ -3,9 +3,11 @@
 // level's coins and targets up to its single outcome.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "combat/level_link.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/content/field_codec.h"
 #include "platform/core/component.h"
@@ -18,7 +20,7 @@ namespace platform {
 class Registry;
 }
 
-class levelmanager : public platform::Component {
+class levelmanager : public platform::Component, public combat::LevelLink {
 public:
     // Form indices shared by `players`, `controls` and `cameras`.
     static constexpr int kRobot = 0;
@@ -97,7 +99,8 @@ public:
     void countfunt();
     // The win's dance: shows the dance, hides the trees and every form; success panel in 8 s.
     void victorydance();
-    // The level is lost: the failure panel opens right after the caller returns.
+    // The level is lost: the failure panel opens right after the caller returns. Called by
+    // name when the player dies, so hit points at 0 or below are its reason.
     void failcall();
     // Opens the failure panel (Failed of the play-state controller on this object).
     void waitfail();
@@ -114,15 +117,38 @@ public:
     // True the first time the panel of the decided outcome `o` may open (Success / Failed).
     bool openOutcomePanel(Outcome o);
 
+    // Why a lost level was lost, for the failure panel.
+    enum class FailReason { None, Time, HitPoints, Fall };
+    // The level is lost for `why` (the countdown, a fall zone); nothing once it is decided.
+    void fail(FailReason why);
+    FailReason failReason() const { return failReason_; }
+    static const char* reasonName(FailReason why);  // "time", "hitpoints", "fall", "none"
+
+    // The play clock: game seconds from the mission's start to the ending that decided the
+    // level (running while undecided); empty before the mission starts.
+    void startPlayClock();
+    std::optional<double> playSeconds() const;
+
     void onCreate() override;
     void onStart() override;
 
     // Content name, authored fields and operations (the table opens the .cpp).
     static void registerType(platform::Registry& r);
 
+    // What the level's units ask of it (combat::LevelLink).
+    platform::SceneObject* coinPopup() const override { return enemycoins.get(); }
+    platform::SceneObject* currentPlayer() const override { return currentplayer.get(); }
+    platform::SceneObject* targetCounter() const override;
+
 private:
     Outcome outcome_ = Outcome::None;
     bool outcomePanelOpened_ = false;
+    FailReason failReason_ = FailReason::None;
+    std::optional<double> playStarted_;  // game time of the mission's start
+    std::optional<double> playEnded_;    // game time of the deciding ending
+
+    // decideOutcome, with the reason of a loss.
+    bool decide(Outcome o, FailReason why);
 
     // A transformation that plays Trans[t] while no form is active.
     void beginTransform(int from, int to, int trans, const char* completion);

@@ -1,6 +1,9 @@
 // newpick: the player form's pickups. Coins pay into the level's total, health heals the
-// player; both show an indicator for a few seconds and are gone for the rest of the level.
+// player; both play their sound, show an indicator for a few seconds and are gone for the
+// rest of the level. A health cross that would heal nothing is left where it is.
 #pragma once
+
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -23,6 +26,8 @@ public:
     platform::ObjectRef coinimg;    // shown when a coin is picked up
     platform::ObjectRef coins;      // coin effect shown when coins are gained
     platform::Ref<platform::Slider> healthbar;  // the player's health bar (0..1 of kFullHealth)
+    std::string coinSound = "coin";    // played where a coin is picked up
+    std::string healthSound = "heal";  // played where a health cross is taken
 
     // The hit points the bar reads: its 0..1 value in units of kFullHealth, rounded.
     static int healthBarReading(const platform::Slider& bar);
@@ -37,7 +42,11 @@ public:
     // Content name, authored fields and operations (the table opens the .cpp).
     static void registerType(platform::Registry& r);
 
+    // Whether a health cross heals now: not while the bar reads above kHealLimit.
+    bool canHeal() const;
+
 private:
     void pickCoin();
     void pickHealth();
+    void playAt(const std::string& clip, const platform::SceneObject& where);
 };

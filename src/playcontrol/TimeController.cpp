@@ -48,7 +48,7 @@ void TimeController::timeUp() {
     if (!lm || lm->outcome() == levelmanager::Outcome::None) {
         playcontrol::logGameplayEvent("GP_TimeUp_M_");
         if (lm)
-            lm->failcall();
+            lm->fail(levelmanager::FailReason::Time);
         else
             platform::diag::warn("TimeController", "no level controller to fail the level; step skipped");
     }

@@ -16,7 +16,7 @@ void failcall::onTriggerEnter(platform::Collider& other) {
     if (!who.compareTag("Player") && !who.compareTag("player")) return;
     platform::DebugLog::line(who.name());
     if (levelmanager* lm = levelmanager::instance.get())
-        lm->failcall();
+        lm->fail(levelmanager::FailReason::Fall);
     else
         platform::diag::warn("failcall", "no level controller to fail the level; step skipped");
 }

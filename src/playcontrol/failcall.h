@@ -1,4 +1,4 @@
-// failcall: a fall zone. A player form entering it fails the level.
+// failcall: a fall zone. A player form entering it fails the level, for a fall.
 #pragma once
 
 #include "platform/core/component.h"

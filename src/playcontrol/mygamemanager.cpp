@@ -1,7 +1,10 @@
 // mygamemanager: panels, time scale, leaving the level, unlock and reward, adverts and events.
 #include "playcontrol/mygamemanager.h"
 
+#include <cmath>
+
 #include "progress/statics.h"
+#include "level/enemycounter.h"
 #include "level/levelmanager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content/registry.h"
@@ -14,6 +17,8 @@
 #include "progress/savedkeys.h"
 #include "progress/sceneloading.h"
 #include "progress/buttonclick.h"
+#include "progress/levelrecords.h"
+#include "platform/core/list_entry.h"
 
 void mygamemanager::registerType(platform::Registry& r) {
     r.add<mygamemanager>("mygamemanager")
@@ -26,6 +31,9 @@ void mygamemanager::registerType(platform::Registry& r) {
         .field("timeuppanel", &mygamemanager::timeuppanel)
         .field("loading", &mygamemanager::loading)
         .field("buttonSound", &mygamemanager::buttonSound)
+        .field("failreasontext", &mygamemanager::failreasontext)
+        .field("successtext", &mygamemanager::successtext)
+        .field("successstars", &mygamemanager::successstars)
         .op("Success", &mygamemanager::Success)
         .op("Failed", &mygamemanager::Failed)
         .op("Paused", &mygamemanager::Paused)
@@ -96,11 +104,53 @@ void mygamemanager::unlockNextLevel() {
     platform::DebugLog::line("Unlocked level!!!");
 }
 
+std::string mygamemanager::failureText(levelmanager::FailReason why) {
+    const char* reason = "Mission failed.";
+    switch (why) {
+        case levelmanager::FailReason::Time: reason = "The clock ran out before you reached the goal."; break;
+        case levelmanager::FailReason::HitPoints: reason = "You ran out of hit points."; break;
+        case levelmanager::FailReason::Fall: reason = "You went over the edge into the water."; break;
+        case levelmanager::FailReason::None: break;
+    }
+    return std::string(reason) + "\n<size=24>Back on your feet and try again?</size>";
+}
+
+std::string mygamemanager::resultText(std::optional<double> seconds, int bestMs, bool newBest, int coins, int kills) {
+    const std::string gold = "<color=#ffd24a>";
+    std::string time = seconds ? levelrecords::timeText(static_cast<int>(std::lround(*seconds * 1000.0))) : "--";
+    std::string best = bestMs > 0 ? levelrecords::timeText(bestMs) : "--";
+    std::string out = "Time <b>" + time + "</b>    Best <b>" + best + "</b>";
+    if (newBest) out += "  " + gold + "New best!</color>";
+    out += "\nCoins <b>" + std::to_string(coins) + "</b>    Kills <b>" + std::to_string(kills) + "</b>";
+    return out;
+}
+
+void mygamemanager::showResult() {
+    levelmanager* lm = levelmanager::instance.get();
+    const int level = lm ? lm->selectedlevel : savedkeys::levelToPlay("mygamemanager");
+    const std::optional<double> seconds = lm ? lm->playSeconds() : std::nullopt;
+    levelrecords::Win win;
+    if (seconds) {
+        double limit = 0.0;
+        if (const TimeController* tc = object().getComponent<TimeController>())
+            if (const int* l = platform::listEntry(tc->timeToCompleteLevels, level - 1, "mygamemanager", "timeToCompleteLevels"))
+                limit = *l;
+        win = levelrecords::recordWin(level, *seconds, limit);
+    } else {
+        win.bestMs = levelrecords::bestTimeMs(level);
+    }
+    const enemycounter* counter = enemycounter::instance.get();
+    if (successtext)
+        successtext->setText(resultText(seconds, win.bestMs, win.newBest, lm ? lm->coinsearned : 0, counter ? counter->kills : 0));
+    for (std::size_t k = 0; k < successstars.size(); ++k) setActive(successstars[k], static_cast<int>(k) < win.stars);
+}
+
 void mygamemanager::Success() {
     // Only the ending that decided the level opens its panel, unlocks and pays.
     if (!mayOpenPanel(levelmanager::Outcome::Won)) return;
     unlockNextLevel();
-    savedkeys::setInt(savedkeys::Cash, savedkeys::getInt(savedkeys::Cash) + kSuccessReward);
+    savedkeys::addCash(kSuccessReward);
+    showResult();
     setActive(successpanel, true);
     advertHook();
     playcontrol::logGameplayEvent("GP_Sucess_M_");
@@ -109,6 +159,8 @@ void mygamemanager::Success() {
 
 void mygamemanager::Failed() {
     if (!mayOpenPanel(levelmanager::Outcome::Lost)) return;
+    levelmanager* lm = levelmanager::instance.get();
+    if (failreasontext) failreasontext->setText(failureText(lm ? lm->failReason() : levelmanager::FailReason::None));
     advertHook();
     playcontrol::logGameplayEvent("GP_Fail_M_");
     setActive(failpanel, true);
@@ -140,7 +192,10 @@ void mygamemanager::Startmission() {
     playButtonSound();
     platform::engine().setTimeScale(1.0);
     TimeController::starttimer = true;
-    if (levelmanager* lm = object().getComponent<levelmanager>()) setActive(lm->currentlevelz, true);
+    if (levelmanager* lm = object().getComponent<levelmanager>()) {
+        setActive(lm->currentlevelz, true);
+        lm->startPlayClock();
+    }
     setActive(missionpanel, false);
 }
 

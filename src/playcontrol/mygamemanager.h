@@ -3,12 +3,16 @@
 // unlock and the success reward, and places the gameplay adverts and analytics events.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "level/levelmanager.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
 #include "progress/savedkeys.h"
 
 namespace platform {
@@ -30,6 +34,9 @@ public:
     platform::ObjectRef timeuppanel;       // shown by Timeup
     platform::ObjectRef loading;           // shown before "gameplay" is loaded again
     std::string buttonSound;               // clip name of the panel buttons' click
+    platform::Ref<platform::Text> failreasontext;  // the failure panel's line saying why
+    platform::Ref<platform::Text> successtext;     // the success panel's time, best time, coins and kills
+    std::vector<platform::ObjectRef> successstars; // the success panel's lit stars, first to third
 
     // The level was won: unlock, reward, panel, advert, event; freezes 4 s later.
     void Success();
@@ -58,6 +65,12 @@ public:
     // Hides the HUD controls (the level controller's door to them on a win).
     void hidecontrols();
 
+    // The failure panel's words for a reason.
+    static std::string failureText(levelmanager::FailReason why);
+    // The success panel's lines for a win in `seconds` (none: the clock never ran) with the
+    // level's best time after it, the coins and the kills.
+    static std::string resultText(std::optional<double> seconds, int bestMs, bool newBest, int coins, int kills);
+
     // Scene start: the large banner top-left, time running, no countdown until the mission.
     void onStart() override;
 
@@ -79,4 +92,6 @@ private:
     void playButtonSound();
     // Raises "unlockedlevels" when the highest unlocked level was won.
     void unlockNextLevel();
+    // Saves the win's record and fills the success panel's lines and stars.
+    void showResult();
 };

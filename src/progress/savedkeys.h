@@ -21,9 +21,17 @@ inline constexpr int kLevelCount = 40;  // levels 1..40
 
 // "costgun" followed by the character index in decimal: its price until owned, then its index.
 std::string costgun(int index);
+// "besttime" followed by the level (1..40) in decimal: the fastest win in milliseconds (absent: none).
+std::string besttime(int level);
+// "stars" followed by the level in decimal: the most stars a win of it earned, 1..3 (absent: none).
+std::string stars(int level);
 
 int getInt(std::string_view key);  // 0 when absent
 void setInt(std::string_view key, int value);
+// Adds amount to "Cash"; the balance stops at the largest int instead of wrapping negative.
+void addCash(int amount);
+// Takes price from "Cash", held at the int limits the same way.
+void spendCash(int price);
 float getVolume(std::string_view key);  // "music" / "sound": 1.0 when absent
 void setVolume(std::string_view key, float value);
 

@@ -48,13 +48,41 @@ TEST_F(TraceHooks, StoreWritesBecomeStoreWriteLines) {
                             {"real_time", 0.75},
                             {"key", "coinsearned"},
                             {"type", "int"},
-                            {"value", 250}}));
+                            {"value", 250},
+                            {"ok", true}}));
     EXPECT_EQ(got[1]["frame"], 4);
     EXPECT_EQ(got[1]["type"], "float");
     EXPECT_EQ(got[1]["value"], 0.3) << "a float is traced by its shortest spelling";
     EXPECT_TRUE(got[2]["value"].is_null());
     EXPECT_EQ(got[3]["type"], "deleted");
     EXPECT_FALSE(got[3].contains("value"));
+}
+
+// Reports writes as a store does when the disk refuses them and takes them later.
+struct RefusedWrites : MemoryStore {
+    void report(StoreWrite w) { notifyWrite(w); }
+};
+
+TEST_F(TraceHooks, AWriteTheDiskRefusedIsMarkedAndItsLateLandingHasItsOwnLine) {
+    RefusedWrites store;
+    traceStoreWrites(store, trace);
+    StoreWrite refused{"Cash", StoreValueKind::Int, 1500, 0.0f};
+    refused.landed = false;
+    store.report(refused);
+    StoreWrite late = refused;
+    late.landed = true;
+    late.retried = true;
+    store.report(late);
+    const auto got = lines();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0]["kind"], "store_write");
+    EXPECT_EQ(got[0]["key"], "Cash");
+    EXPECT_EQ(got[0]["value"], 1500);
+    EXPECT_EQ(got[0].at("ok"), false);
+    EXPECT_EQ(got[1]["kind"], "store_retry") << "a late landing is not a second write by the game";
+    EXPECT_EQ(got[1]["key"], "Cash");
+    EXPECT_EQ(got[1]["value"], 1500);
+    EXPECT_EQ(got[1].at("ok"), true);
 }
 
 TEST_F(TraceHooks, DebugLinesAndDiagnosticsBecomeLogLines) {

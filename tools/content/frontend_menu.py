@@ -97,7 +97,7 @@ def rating_group():
     ok = button("OK", "OK", (0.5, 1), (245, -56), (110, 58), [call(MENU, "OnView")] + switch("rating", False),
                 "o", "a", GREEN, oid="rating_ok", active=False, pivot=(0.5, 1), font=26)
     return obj("Rating", oid="rating", comps=[
-        ui.rect((0.5, 1), (0, -230), (640, 140), (0.5, 1)),
+        ui.rect((0.5, 1), (0, -206), (640, 140), (0.5, 1)),
         {"type": "feedback", "stars": [ref("star%d_lit" % k) for k in range(1, 6)], "ok": ref("rating_ok"),
          "storeurl": "https://play.google.com/store/apps/details?id=com.ironshift.game"},
     ] + ui.switch_comps(), children=[
@@ -114,25 +114,28 @@ def promo_controller():
             "states": [{"name": "crosspromo", "clip": "crosspromo"}]}
 
 
+def promo_slot(s):
+    """Promotion slot s: the icon (its shape set by the cross-promotion), its caption under it."""
+    return obj("Slot%d" % s, oid="promo_slot%d" % s, comps=[
+        ui.rect((0.5, 1), (-110 + 220 * s, -44), (130, 100), (0.5, 1)),
+        {"type": "Image", "color": [[0.35, 0.75, 0.95, 1], [0.98, 0.7, 0.3, 1]][s], "sprite": "rounded",
+         "raycastTarget": True},
+        {"type": "Button", "hotkey": "gh"[s], "showHint": True,
+         "onClick": [call("promo", "iconpres%d" % (s + 1))]},
+    ], children=[text("Caption", "Free game", (0.5, 0), (0, -4), (200, 28), font=20, bold=True,
+                      color=(0.85, 0.88, 0.95, 1), pivot=(0.5, 1))])
+
+
 def promo_group(titles):
-    slots = []
-    for s in range(2):
-        slots.append(obj("Slot%d" % s, oid="promo_slot%d" % s, comps=[
-            ui.rect((0.5, 1), (-110 + 220 * s, -48), (180, 110), (0.5, 1)),
-            {"type": "Image", "color": [[0.35, 0.75, 0.95, 1], [0.98, 0.7, 0.3, 1]][s], "sprite": "rounded",
-             "raycastTarget": True},
-            {"type": "Button", "hotkey": "gh"[s], "showHint": True,
-             "onClick": [call("promo", "iconpres%d" % (s + 1))]},
-        ], children=[text("Caption", "Free game", (0.5, 0), (0, 8), (170, 30), font=22, bold=True,
-                          color=(0.05, 0.07, 0.12, 1), pivot=(0.5, 0))]))
+    # Laid out so its captions end above the Close button at the window's foot.
     return obj("Promotion", oid="promo", comps=[
-        ui.rect((0.5, 1), (0, -390), (640, 170), (0.5, 1)),
+        ui.rect((0.5, 1), (0, -340), (640, 180), (0.5, 1)),
         # The animator comes first so it is ready when the first pair is shown.
         {"type": "Animator", "controller": promo_controller()},
         {"type": "crosspromoz", "icons": ICONS[:len(titles)], "placeholder": [ref("promo_slot0"), ref("promo_slot1")],
          "current": 0, "gameurls": [t["url"] for t in titles]},
     ], children=[text("Caption", "More games from us", (0.5, 1), (0, 0), (600, 40), font=26, pivot=(0.5, 1))]
-        + slots)
+        + [promo_slot(s) for s in range(2)])
 
 
 def settings_panel(titles):
@@ -160,25 +163,30 @@ def audio_settings():
 
 # ---------------------------------------------------------------- character shop
 
+SHOP_NAMES = ["Striker", "Bulwark", "Falcon"]
+
+
 def shop_panel():
-    notice = window("NoCash", (0, 0), (40, 130), (470, 190), [
-        text("Title", "Not enough coins", (0.5, 1), (0, -20), (440, 50), font=36, bold=True,
+    # The notice stays left of the "<" button (its left edge at x 395).
+    notice = window("NoCash", (0, 0), (40, 130), (340, 190), [
+        text("Title", "Not enough coins", (0.5, 1), (0, -20), (320, 50), font=32, bold=True,
              color=(1, 0.55, 0.4, 1), pivot=(0.5, 1)),
-        text("Hint", "Win levels to earn more.", CENTRE, (0, -6), (440, 40), font=26),
+        text("Hint", "Win levels to earn more.", CENTRE, (0, -6), (320, 40), font=24),
     ] + ([button("OK", "OK", (0.5, 0), (0, 16), (160, 54), switch("nocash", False), "o", "y", GREY,
                  pivot=(0.5, 0), font=26)] if ui.switchable() else []),
         oid="nocash", active=False, pivot=(0, 0), extra=ui.switch_comps())
     items = [
         text("Title", "Choose your robot", (0.5, 1), (0, -24), (800, 60), font=48, bold=True, pivot=(0.5, 1)),
-        text("Names", "Striker  -  Bulwark  -  Falcon", (0.5, 1), (0, -84), (800, 36), font=24,
-             color=(0.8, 0.85, 0.95, 1), pivot=(0.5, 1)),
+        text("Names", "  -  ".join(SHOP_NAMES), (0.5, 1), (0, -84), (800, 36), font=24,
+             color=(0.8, 0.85, 0.95, 1), pivot=(0.5, 1), oid="shop_names"),
         button("Left", "<", CENTRE, (-200, -10), (90, 110), [call("shop", "left")], "left", "dpleft", BLUE, font=44,
                pivot=CENTRE),
         button("Right", ">", CENTRE, (440, -10), (90, 110), [call("shop", "right")], "right", "dpright", BLUE,
                font=44, pivot=CENTRE),
         image("PriceBox", (0.5, 0), (240, 118), (260, 60), [0, 0, 0, 0.5], pivot=(0.5, 0), children=[
-            image("CoinIcon", (0, 0.5), (14, 0), (34, 34), GOLD, sprite="circle", pivot=(0, 0.5)),
-            text("Price", "", (0, 0), (0, 0), (0, 0), font=32, bold=True, color=(1, 0.9, 0.4, 1), oid="shop_price")]),
+            image("CoinIcon", (0, 0.5), (14, 0), (34, 34), GOLD, sprite="circle", pivot=(0, 0.5), oid="shop_coinicon"),
+            text("Price", "", (0, 0), (0, 0), (0, 0), font=32, bold=True, color=(1, 0.9, 0.4, 1), oid="shop_price"),
+            owned_caption()]),
         button("Buy", "Buy", (0.5, 0), (240, 36), (220, 70), [call("shop", "buygun")], "b", "x", ORANGE,
                oid="shop_buy", active=False, pivot=(0.5, 0)),
         button("Next", "Next", (1, 0), (-40, 36), (240, 74), [call(MENU, "Next")], "return", "a", GREEN,
@@ -195,13 +203,25 @@ def shop_panel():
                             "escape", "b", GREY, pivot=(0, 0)))
     shop = {"type": "gunselection", "Guns": [ref("char%d" % k) for k in range(3)], "cost": PRICES,
             "guncost": ref("shop_price"), "buybutton": ref("shop_buy"), "nocash": ref("nocash"),
-            "buttonSound": "click",
+            "buttonSound": "click", **ownership_refs(),
             "DroidMaterial": "DroidMaterial", "RobotMaterial": "RobotMaterial", "CarMaterial": "CarMaterial"}
     for mat in ("Droid", "Robot", "Car"):
         for k in range(3):
             shop["%sTexture%d" % (mat, k + 1)] = "character%d" % k
     return panel_canvas("CharacterShop", "shop", ORDER["shop"], items,
                         extra=[shop, {"type": "AudioSource", "volume": 0.9}] + ui.switch_comps())
+
+
+def owned_caption():
+    """Shown in the price box instead of a price while an owned robot is shown."""
+    return obj("Owned", oid="shop_owned", active=False, comps=[
+        FULL, {"type": "Text", "text": "Owned", "fontSize": 30, "bold": True, "color": [0.45, 1, 0.55, 1]}])
+
+
+def ownership_refs():
+    """The shop's price-box coin, its "Owned" caption and the names line it marks."""
+    return {"priceicon": ref("shop_coinicon"), "owned": ref("shop_owned"), "names": ref("shop_names"),
+            "gunnames": SHOP_NAMES}
 
 
 # ---------------------------------------------------------------- modes and levels
@@ -223,20 +243,36 @@ def padlock(size=22, anchor=(0, 1), pos=(6, -6)):
 
 def level_button(n):
     row, col = divmod(n - 1, 10)
-    lock = fill("Lock", [0.02, 0.03, 0.06, 0.6], children=[padlock()])
+    # The number sits in the upper part; the bottom strip holds the padlock of a locked level
+    # or the stars of a won one, so neither covers the number.
+    lock = fill("Lock", [0.02, 0.03, 0.06, 0.6], children=[padlock(16, (0.5, 0), (0, 5))])
     # The highest level open: a gold underline and corner chip.
     marker = obj("Marker", active=False, comps=[FULL], children=[
         obj("Bar", comps=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
                            "anchoredPosition": [0, -4], "sizeDelta": [0, 8]},
                           {"type": "Image", "color": GOLD, "sprite": "rounded"}]),
         image("Chip", (0, 1), (-6, 6), (22, 22), GOLD, sprite="circle", pivot=(0, 1))])
+    number = obj("Label", comps=[
+        {"type": "RectTransform", "anchorMin": [0, 0.34], "anchorMax": [1, 0.9], "sizeDelta": [0, 0]},
+        {"type": "Text", "text": str(n), "fontSize": 30, "bold": True}])
     return obj("Level%02d" % n, oid="level%02d" % n, comps=[
         ui.rect((0.5, 1), (-400 + 92 * col, -150 - 96 * row), (84, 76), (0.5, 1)),
         {"type": "Image", "color": [0.16, 0.4, 0.78, 0.95], "sprite": "rounded", "raycastTarget": True},
         {"type": "Button", "interactable": False, "hotkey": LEVEL_KEYS[row][col], "showHint": True,
          "onClick": [call("levelsel", "selected_level", n)]},
         {"type": "ScaleTween", "minScale": 1.0, "maxScale": 1.12, "period": 0.9, "enabled": False},
-    ], children=[lock, ui.label(str(n), 30), marker])
+    ], children=[lock, number, marker, level_stars(n)])
+
+
+def level_stars(n):
+    """A won level's stars along the bottom of its button: dim stars, each with the gold one
+    the level selection lights over it."""
+    stars = [obj("Star%d" % k, comps=[ui.rect((0.5, 0.5), ((k - 2) * 19, 0), (18, 18), CENTRE),
+                                      {"type": "Image", "color": [0.05, 0.08, 0.18, 0.7], "sprite": "star"}],
+                 children=[obj("Lit", active=False, comps=[FULL, {"type": "Image", "color": GOLD, "sprite": "star"}])])
+             for k in range(1, 4)]
+    return obj("Stars", oid="level%02d_stars" % n, active=False,
+               comps=[ui.rect((0.5, 0), (0, 4), (60, 18), (0.5, 0))], children=stars)
 
 
 def level_grid():
@@ -299,7 +335,8 @@ def mode_chooser():
 def level_selection():
     sel = {"type": "levelselection", "levels": [ref("level%02d" % n) for n in range(1, LEVELS + 1)],
            "buttonSound": "click", "lvlselection": ref("lvlgrid"), "seasonselection": ref("seasons"),
-           "modes": [ref("mode%d" % m) for m in range(4)], "modelocks": [ref("modelock%d" % m) for m in range(4)]}
+           "modes": [ref("mode%d" % m) for m in range(4)], "modelocks": [ref("modelock%d" % m) for m in range(4)],
+           "levelstars": [ref("level%02d_stars" % n) for n in range(1, LEVELS + 1)]}
     return panel_canvas("LevelSelection", "levelsel", ORDER["levels"],
                         [obj("Backdrop", comps=[FULL, {"type": "Image", "color": [0.03, 0.05, 0.1, 0.82],
                                                        "raycastTarget": True}]),
@@ -308,10 +345,7 @@ def level_selection():
 
 
 def ads_panel():
-    node = panels.ads_loading_panel()
-    node["components"].append({"type": "panelDelay", "canvas": ref("dummyads"), "Bar": ref("ads_progress"),
-                               "TimeDelay": 2.0})
-    return node
+    return panels.ads_pacing_panel()
 
 
 def menu_object():

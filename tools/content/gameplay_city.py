@@ -7,6 +7,10 @@ so the painted lane lines sit where the texture puts them). North of the
 grid (z > 186) a sunken river runs east-west; the centre avenue crosses it
 on a bridge. The water and its banks are kept free of props so fall zones
 can be laid over them later.
+
+The land ends at a quay all round (LAND_*): the ground's collider is a slab
+that stops there, the sea lies below, and the river runs out into it at
+both ends.
 """
 
 import math
@@ -21,6 +25,14 @@ EDGE = LINES[-1] + ROAD / 2          # outer edge of the road grid
 RIVER_SOUTH, RIVER_NORTH = 200.0, 240.0
 RIVER_DEPTH = 1.6
 BRIDGE_X = 0.0
+# Where the land ends: quays about 50 m past the road grid, and past the far bank's warehouses.
+# The extents are whole numbers of the ground collider's cells.
+LAND_CELL = 29.5
+LAND_WEST, LAND_EAST, LAND_SOUTH, LAND_NORTH = -236.0, 236.0, -236.0, 354.0
+SEA_LEVEL = -RIVER_DEPTH + 0.3     # the river's water line, so the river mouths meet the sea level
+QUAY_DEPTH = 5.0                   # the quay walls reach this far below the ground
+SEA_BED = -12.0                    # where anything that went over comes to rest
+SEA_REACH = 1400.0                 # how far the sea (and its bed) reaches out from the quays
 
 # Blocks by (column, row) from the south-west corner, with what stands on them.
 PARKS = {(1, 4), (4, 1), (2, 2)}
@@ -48,6 +60,10 @@ MATERIALS = [
     {"name": "leaves", "color": [0.26, 0.55, 0.24]},
     {"name": "leaves-dark", "color": [0.18, 0.42, 0.2]},
     {"name": "bench", "color": [0.55, 0.36, 0.2]},
+    {"name": "quay", "color": [0.72, 0.7, 0.66]},
+    {"name": "quay-edge", "texture": "stripes", "color": [1.0, 0.85, 0.2], "worldScale": 2},
+    {"name": "bollard", "color": [0.16, 0.17, 0.19]},
+    {"name": "seabed", "color": [0.05, 0.12, 0.16]},
 ]
 
 BUILDING_MATS = ["building-warm", "building-glass", "building-grey", "building-brick"]
@@ -58,27 +74,97 @@ def block_centre(col, row):
 
 
 def ground():
-    """Grass south and north of the river, the paved district, the water between its banks."""
-    south_depth = RIVER_SOUTH + 600.0
-    north_depth = 600.0
-    span = 1400.0
+    """Grass south and north of the river, the paved district, the water between its banks,
+    all ending at the quays."""
+    width = LAND_EAST - LAND_WEST
+    xc = (LAND_EAST + LAND_WEST) / 2
+    south_depth = RIVER_SOUTH - LAND_SOUTH
+    north_depth = LAND_NORTH - RIVER_NORTH
     nodes = [
-        obj("GroundSouth", pos=(0, 0, RIVER_SOUTH - south_depth / 2), scale=(span, 1, south_depth),
+        obj("GroundSouth", pos=(xc, 0, RIVER_SOUTH - south_depth / 2), scale=(width, 1, south_depth),
             comps=[mesh("plane", "grass", shadows=False)]),
-        obj("GroundNorth", pos=(0, 0, RIVER_NORTH + north_depth / 2), scale=(span, 1, north_depth),
+        obj("GroundNorth", pos=(xc, 0, RIVER_NORTH + north_depth / 2), scale=(width, 1, north_depth),
             comps=[mesh("plane", "grass", shadows=False)]),
         obj("Pavement", pos=(0, 0.01, (RIVER_SOUTH - EDGE - 8) / 2), scale=(2 * EDGE + 16, 1, RIVER_SOUTH + EDGE + 8),
             comps=[mesh("plane", "pavement", shadows=False)]),
-        obj("Water", tag="water", pos=(0, -RIVER_DEPTH + 0.3, (RIVER_SOUTH + RIVER_NORTH) / 2),
-            scale=(span, 1, RIVER_NORTH - RIVER_SOUTH), comps=[mesh("plane", "water", shadows=False)]),
+        obj("Water", tag="water", pos=(xc, SEA_LEVEL, (RIVER_SOUTH + RIVER_NORTH) / 2),
+            scale=(width, 1, RIVER_NORTH - RIVER_SOUTH), comps=[mesh("plane", "water", shadows=False)]),
     ]
     # Bank walls: the grass stops at the water's edge and the river shows sunk below it.
     for name, z, facing in (("BankSouth", RIVER_SOUTH, 1), ("BankNorth", RIVER_NORTH, -1)):
-        nodes.append(obj(name, pos=(0, -RIVER_DEPTH / 2, z + facing * 0.5), scale=(span, RIVER_DEPTH, 1.0),
+        nodes.append(obj(name, pos=(xc, -RIVER_DEPTH / 2, z + facing * 0.5), scale=(width, RIVER_DEPTH, 1.0),
                          comps=[mesh("box", "bank", shadows=False)]))
-    # One flat collider for all the ground; the river's fall zone goes over it later.
-    nodes.append(obj("GroundCollider", comps=[{"type": "TerrainCollider", "size": 1400}]))
+    # One flat heightfield for all the land (flat under the river too, whose fall zones lie over
+    # it); past its edges there is nothing to stand on. A heightfield rather than a box: rays
+    # (the walkers' ground probe) stay exact on it at any size.
+    columns = int(round(width / LAND_CELL)) + 1
+    rows = int(round((LAND_NORTH - LAND_SOUTH) / LAND_CELL)) + 1
+    assert (columns - 1) * LAND_CELL == width and (rows - 1) * LAND_CELL == LAND_NORTH - LAND_SOUTH
+    nodes.append(obj("GroundCollider", pos=(xc, 0, (LAND_SOUTH + LAND_NORTH) / 2), comps=[
+        {"type": "TerrainCollider", "columns": columns, "rows": rows, "cellSize": LAND_CELL,
+         "heights": [0.0] * (columns * rows)}]))
     return obj("Ground", children=nodes)
+
+
+def quay_sides():
+    """The land's four edges as (name, start, end, outward normal), west and east cut at the river mouths."""
+    sides = [("South", (LAND_WEST, LAND_SOUTH), (LAND_EAST, LAND_SOUTH), (0, -1)),
+             ("North", (LAND_WEST, LAND_NORTH), (LAND_EAST, LAND_NORTH), (0, 1))]
+    for name, x, out in (("West", LAND_WEST, -1), ("East", LAND_EAST, 1)):
+        sides.append((name + "S", (x, LAND_SOUTH), (x, RIVER_SOUTH), (out, 0)))
+        sides.append((name + "N", (x, RIVER_NORTH), (x, LAND_NORTH), (out, 0)))
+    return sides
+
+
+def quays():
+    """Where the city ends: a stone quay wall dropping into the sea, a paved walk with a striped
+    edge along its top and iron bollards with room between them (nothing stops a form going over)."""
+    nodes = []
+    spacing = 12.0
+    for name, (x0, z0), (x1, z1), (nx, nz) in quay_sides():
+        length = math.hypot(x1 - x0, z1 - z0)
+        along_x = abs(x1 - x0) > abs(z1 - z0)
+        mx, mz = (x0 + x1) / 2, (z0 + z1) / 2
+        size = (length + 1.0, QUAY_DEPTH, 1.0) if along_x else (1.0, QUAY_DEPTH, length + 1.0)
+        # The wall's outer face is the slab's side; its top hides under the striped edge.
+        nodes.append(obj("Quay" + name, pos=(mx - nx * 0.5, -QUAY_DEPTH / 2 - 0.02, mz - nz * 0.5), scale=size,
+                         comps=[mesh("box", "quay", shadows=False)]))
+        # A paved walk along the top, its outer band striped like a kerb that warns of the drop.
+        for part, width, inset, y, material in (("Walk", 4.0, 0.0, 0.02, "quay"), ("Edge", 0.8, 0.0, 0.03, "quay-edge")):
+            strip = (length, 1, width) if along_x else (width, 1, length)
+            off = inset + width / 2
+            nodes.append(obj("Quay%s%s" % (part, name), pos=(mx - nx * off, y, mz - nz * off), scale=strip,
+                             comps=[mesh("plane", material, shadows=False)]))
+        count = int(length // spacing)
+        for k in range(count):
+            t = (k + 0.5) / count
+            bx, bz = x0 + (x1 - x0) * t - nx * 1.6, z0 + (z1 - z0) * t - nz * 1.6
+            nodes.append(obj("Bollard%s%d" % (name, k), pos=(bx, 0.45, bz), scale=(0.5, 0.9, 0.5),
+                             comps=[mesh("cylinder", "bollard"), box_collider()]))
+    return obj("Quays", children=nodes)
+
+
+def sea():
+    """The sea round the land (tagged "water" for the map, in four strips so none lies over the land)
+    and its bed, far below the quays."""
+    reach = SEA_REACH
+    width = LAND_EAST - LAND_WEST
+    xc = (LAND_EAST + LAND_WEST) / 2
+    depth = LAND_NORTH - LAND_SOUTH
+    zc = (LAND_SOUTH + LAND_NORTH) / 2
+    strips = [
+        ("SeaSouth", (xc, LAND_SOUTH - reach / 2), (width + 2 * reach, reach)),
+        ("SeaNorth", (xc, LAND_NORTH + reach / 2), (width + 2 * reach, reach)),
+        ("SeaWest", (LAND_WEST - reach / 2, zc), (reach, depth)),
+        ("SeaEast", (LAND_EAST + reach / 2, zc), (reach, depth)),
+    ]
+    nodes = [obj(name, tag="water", pos=(x, SEA_LEVEL, z), scale=(sx, 1, sz),
+                 comps=[mesh("plane", "water", shadows=False)]) for name, (x, z), (sx, sz) in strips]
+    span = width + 2 * reach
+    nodes.append(obj("SeaBed", pos=(xc, SEA_BED, zc), scale=(span, 1, depth + 2 * reach),
+                     comps=[mesh("plane", "seabed", shadows=False)], children=[
+                         obj("Floor", pos=(0, -1, 0), comps=[box_collider((1, 2, 1))])]))
+    return obj("Sea", children=nodes)
 
 
 def roads():
@@ -259,16 +345,22 @@ def street_props(rng):
     return obj("StreetProps", children=[obj("Lamps", children=lamps), obj("Benches", children=benches)])
 
 
+# How far the lawns and the plaza lie above the pavement under them. 5 mm is about one step of
+# the depth buffer 120 m from a camera with a 0.2 m near plane (24 bits), so the two could fight;
+# 5 cm stays apart out to the fog.
+LAWN_LIFT = 0.05
+
+
 def parks():
     """Grass lawns on the park blocks and a raised square on the plaza."""
     nodes = []
     for col, row in sorted(PARKS):
         cx, cz = block_centre(col, row)
-        nodes.append(obj("Park_%d_%d" % (col, row), pos=(cx, 0.015, cz), scale=(44, 1, 44),
+        nodes.append(obj("Park_%d_%d" % (col, row), pos=(cx, LAWN_LIFT, cz), scale=(44, 1, 44),
                          comps=[mesh("plane", "grass", shadows=False)]))
     for col, row in sorted(PLAZAS):
         cx, cz = block_centre(col, row)
-        nodes.append(obj("Plaza_%d_%d" % (col, row), pos=(cx, 0.015, cz), scale=(44, 1, 44),
+        nodes.append(obj("Plaza_%d_%d" % (col, row), pos=(cx, LAWN_LIFT, cz), scale=(44, 1, 44),
                          comps=[mesh("plane", "road-junction", shadows=False)]))
         nodes.append(obj("Monument", tag="building", pos=(cx, 4, cz), scale=(4, 8, 4),
                          comps=[mesh("box", "bank"), box_collider()]))
@@ -323,5 +415,6 @@ def city(seed=5):
     """The whole district under one "Env" object (activated by the level controller)."""
     rng = random.Random(seed)
     children = sun_and_sky()
-    children += [ground(), roads(), bridge(), parks(), buildings(rng), ramps(), street_props(rng), trees(rng)]
+    children += [ground(), quays(), sea(), roads(), bridge(), parks(), buildings(rng), ramps(), street_props(rng),
+                 trees(rng)]
     return obj("Env", oid="env", children=children)

@@ -34,7 +34,6 @@ MATERIALS = [
     {"name": "car-lights", "color": [1.0, 0.97, 0.85], "emissive": [0.9, 0.9, 0.75]},
     {"name": "tyre", "texture": "checker", "color": [0.2, 0.2, 0.2], "tiling": [4, 1]},
     {"name": "jet", "color": [1.0, 0.55, 0.2], "emissive": [1.0, 0.45, 0.1]},
-    {"name": "morph", "color": [0.75, 0.78, 0.82], "emissive": [0.05, 0.08, 0.12]},
 ]
 
 # Shared body materials: the character shop re-skins these and the level keeps
@@ -332,13 +331,25 @@ def dummy_cars():
     return {"tracks": [shrink], "children": [obj("DummyCars", children=cars)]}
 
 
+def transformation_liveries():
+    """What the flying pieces of each transformation wear, alternating: the player's livery (the
+    shared bodies the shop re-skins), the tiger's stripes, and the dark joints and glass."""
+    return {
+        "trans0": [ROBOT_BODY, "tiger-stripes"],
+        "trans1": ["tiger-stripes", ROBOT_BODY],
+        "trans2": [ROBOT_BODY, CAR_BODY, "robot-joint"],
+        "trans3": [CAR_BODY, ROBOT_BODY, "car-glass"],
+    }
+
+
 def transformations():
     f = CAR_FLOOR
+    wear = transformation_liveries()
     return [
-        transformation("TransRobotToTiger", "trans0", ROBOT_SHAPE, TIGER_SHAPE, ["morph", "tiger-stripes"]),
-        transformation("TransTigerToRobot", "trans1", TIGER_SHAPE, ROBOT_SHAPE, ["tiger-stripes", "morph"]),
-        transformation("TransRobotToCar", "trans2", ROBOT_SHAPE, car_shape(0.0), ["morph", "car-glass"]),
-        transformation("TransCarToRobot", "trans3", car_shape(f), shifted(ROBOT_SHAPE, f), ["morph", "robot-joint"],
+        transformation("TransRobotToTiger", "trans0", ROBOT_SHAPE, TIGER_SHAPE, wear["trans0"]),
+        transformation("TransTigerToRobot", "trans1", TIGER_SHAPE, ROBOT_SHAPE, wear["trans1"]),
+        transformation("TransRobotToCar", "trans2", ROBOT_SHAPE, car_shape(0.0), wear["trans2"]),
+        transformation("TransCarToRobot", "trans3", car_shape(f), shifted(ROBOT_SHAPE, f), wear["trans3"],
                        floor=f, extra=dummy_cars()),
     ]
 

@@ -1,9 +1,12 @@
 """The gameplay scene's screen UI: one control canvas per form (authored
 inactive; the level controller turns on the one of the active form) and the
-HUD canvas with the coin counter and the minimap.
+HUD canvas with the coin counter, the minimap with its markers and the arrow
+to the nearest objective.
 
 Layout is in 1280 x 720 reference pixels. Every button carries a text label
-and a keyboard hotkey plus a pad button, with the key hint drawn on it.
+and a keyboard hotkey plus a pad button, with the key hint drawn on it. The
+HUD keeps clear of the large banner the game shows top left during every
+briefing and pause (src/platform/ui/ad_overlay.h: 300 x 250 at the corner).
 """
 
 from scene_kit import obj, ref
@@ -66,6 +69,11 @@ def canvas(name, oid, children, order=1, active=False):
 
 
 BR = (1, 0)  # bottom-right anchor
+
+# The large banner's corner (reference pixels) and the HUD's left edge just right of it.
+LARGE_BANNER = (300, 250)
+HUD_LEFT = LARGE_BANNER[0] + 24
+HUD_PANEL_WIDTH = 200
 GREY = [0.45, 0.47, 0.52, 0.85]
 
 
@@ -103,8 +111,8 @@ def control_sets():
 
 
 def hud():
-    """The HUD: coin counter top-left, minimap top-right."""
-    coins = obj("CoinsPanel", comps=[rect((0, 1), (24, -20), (300, 64)),
+    """The HUD: coin counter top-left (clear of the banner), minimap top-right, the objective arrow."""
+    coins = obj("CoinsPanel", comps=[rect((0, 1), (HUD_LEFT, -20), (HUD_PANEL_WIDTH, 64)),
                                      {"type": "Image", "color": [0, 0, 0, 0.5], "sprite": "rounded"}], children=[
         obj("CoinIcon", comps=[rect((0, 0.5), (14, 0), (40, 40), pivot=(0, 0.5)),
                                {"type": "Image", "color": [1, 0.82, 0.15, 1], "sprite": "circle"}]),
@@ -114,9 +122,47 @@ def hud():
             {"type": "Text", "text": "0/0",
              "fontSize": 30, "alignment": "left", "bold": True, "color": [1, 0.9, 0.4, 1]}]),
     ])
-    minimap = obj("Minimap", oid="minimap", comps=[
+    return canvas("HUD", "othercanvas", [coins, minimap(), objective_pointer()], order=0)
+
+
+# What the minimap marks (tag, colour): pickups, the level's targets and its enemies.
+MAP_MARKERS = [
+    ("coin", [1.0, 0.82, 0.15, 1]),
+    ("health", [0.3, 1.0, 0.45, 1]),
+    ("checkpoint", [0.35, 0.9, 1.0, 1]),
+    ("Extra", [1.0, 0.55, 0.15, 1]),
+    ("Enemy", [1.0, 0.25, 0.2, 1]),
+]
+
+
+def minimap():
+    return obj("Minimap", oid="minimap", comps=[
         rect((1, 1), (-24, -20), (230, 230)),
         {"type": "Minimap", "worldRadius": 90, "tags": ["road", "building", "water"],
-         "tagColors": [[0.32, 0.32, 0.36, 1], [0.78, 0.72, 0.6, 1], [0.2, 0.45, 0.75, 1]]},
+         "tagColors": [[0.32, 0.32, 0.36, 1], [0.78, 0.72, 0.6, 1], [0.2, 0.45, 0.75, 1]],
+         "markerTags": [t for t, _ in MAP_MARKERS], "markerColors": [c for _, c in MAP_MARKERS], "markerRadius": 3.5},
     ])
-    return canvas("HUD", "othercanvas", [coins, minimap], order=0)
+
+
+# Where the objective arrow may go: the screen less the HUD's top band, the form buttons down the
+# right and the stick (with its caption) and action buttons along the bottom (left, bottom, right,
+# top insets). Each area, less the arrow's margin, must hold the screen's centre.
+POINTER_INSETS = (0, 300, 240, 96)
+# And a strip down the middle to the bottom, between the stick and the action buttons, so a
+# target behind the form is shown below it (centre offset and width, reference pixels).
+POINTER_BEHIND = (-85, 450)
+
+
+def objective_pointer():
+    """The arrow to the nearest coin or checkpoint beacon, with its distance, kept inside its two
+    areas, clear of the HUD and the controls."""
+    left, bottom, right, top = POINTER_INSETS
+    main = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [(left - right) / 2, (bottom - top) / 2], "sizeDelta": [-(left + right), -(bottom + top)]}
+    return obj("ObjectivePointer", comps=[
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "ObjectivePointer", "tags": ["coin", "checkpoint"], "playerTag": "Player",
+         "color": [1, 0.85, 0.25, 1], "size": 30, "margin": 40}], children=[
+        obj("Area", comps=[main]),
+        obj("BehindStrip", comps=[rect((0.5, 0), (POINTER_BEHIND[0], 20), (POINTER_BEHIND[1], 584), (0.5, 0))]),
+    ])

@@ -284,10 +284,17 @@ def trail_street(n, trail):
     return street_at(p, round(y / 90.0) * 90)
 
 
+def other_win(opener):
+    """The sentence naming the beacons when the opener speaks only of coins: a level is won by
+    its coin goal or by reaching every checkpoint beacon, and the briefing says both."""
+    return "" if "{beacons}" in opener else " Or reach {beacons} to win."
+
+
 def statement(n, trail):
-    """Level n's briefing: the goal, where the coins are, the clock, the starting form."""
+    """Level n's briefing: the goal and the beacons (both ways to win), where the coins are, the
+    clock, the starting form."""
     form = STARTING_FORM[n - 1]
-    opener = OPENERS[(n * 5) % len(OPENERS)]
+    opener = OPENERS[(n * 5) % len(OPENERS)] + other_win(OPENERS[(n * 5) % len(OPENERS)])
     tip = TIPS[form][(n // 3) % len(TIPS[form])]
     goal = "{:,}".format(target_coins(n))
     text = opener.format(goal=goal, street=trail_street(n, trail), secs=time_limit(n),

@@ -9,7 +9,7 @@ manager object, which plays the click itself.
 """
 
 from scene_kit import obj, ref
-from gameplay_hud import rect, label, canvas, BLUE, ORANGE, RED, GREEN, PURPLE
+from gameplay_hud import rect, label, canvas, BLUE, ORANGE, RED, GREEN, PURPLE, HUD_LEFT, HUD_PANEL_WIDTH
 
 # The title colours: steel "IRON", hot orange "SHIFT" on night blue.
 TITLE_IRON = "#d8e4ff"
@@ -84,13 +84,15 @@ def row(n, y, gap=240):
 
 
 def mission_panel():
+    # Room for four lines of briefing (the goal, the beacons, the starting form) under the title.
+    h = 420
     body = [
-        text("Briefing", "", (0.5, 0.5), (0, 30), (720, 170), font=30, align="left", oid="missiontext"),
+        text("Briefing", "", (0.5, 0.5), (0, 20), (720, 170), font=30, align="left", oid="missiontext"),
     ]
-    start = panel_button("Start", "Start", (0, bottom_row(380) + 4), "Startmission", "return", "a", GREEN, size=(260, 80))
+    start = panel_button("Start", "Start", (0, bottom_row(h) + 4), "Startmission", "return", "a", GREEN, size=(260, 80))
     # The level opens on its briefing: this panel is up when the scene starts.
     return panel("MissionPanel", "missionpanel", ORDER["mission"], "Mission", [1, 0.82, 0.3, 1], body, [start],
-                 window_size=(800, 380), active=True)
+                 window_size=(800, h), active=True)
 
 
 def pause_panel():
@@ -106,7 +108,8 @@ def pause_panel():
 
 
 def success_panel():
-    xs = row(4, bottom_row(340), gap=190)
+    h = 420
+    xs = row(4, bottom_row(h), gap=190)
     buttons = [
         panel_button("Restart", "Restart", xs[0], "Restart", "r", "x", ORANGE, size=(170, 74)),
         panel_button("Next", "Next level", xs[1], "Next1", "return", "a", GREEN, size=(170, 74)),
@@ -114,12 +117,37 @@ def success_panel():
         panel_button("Levels", "Levels", xs[2], "Next", "l", "y", BLUE, size=(170, 74)),
         panel_button("Home", "Home", xs[3], "Home", "h", "b", PURPLE, size=(170, 74)),
     ]
-    body = [
-        text("Reward", "Reward: <color=#ffd24a>+1000 coins</color>", (0.5, 0.5), (0, 40), (600, 50), font=32),
-        text("Stars", "<color=#ffd24a>* * *</color>", (0.5, 0.5), (0, -14), (600, 50), font=40, bold=True),
+    return panel("SuccessPanel", "successpanel", ORDER["success"], "Level complete", [0.45, 1, 0.55, 1],
+                 success_result(), buttons, window_size=(800, h), extra_comps=sound_silencer("pickup"))
+
+
+STAR_GOLD = [1.0, 0.82, 0.15, 1.0]
+STAR_DIM = [0.28, 0.3, 0.38, 1.0]
+
+
+def result_star(k, size=64, gap=84, y=-5):
+    """Star k (from 1) of the success panel: a dim star, and the gold one the win lights over it."""
+    lit = obj("Lit", oid="success_star%d" % k, active=False,
+              comps=[FULL, {"type": "Image", "color": STAR_GOLD, "sprite": "star"}])
+    return obj("Star%d" % k, comps=[rect(CENTRE, ((k - 2) * gap, y), (size, size), CENTRE),
+                                    {"type": "Image", "color": STAR_DIM, "sprite": "star"}], children=[lit])
+
+
+def success_result():
+    """The win's result: time and best time, coins and kills (filled in by the play-state
+    controller), the stars the time earned, and the reward."""
+    return [
+        text("Result", "", CENTRE, (0, 75), (720, 80), font=28, oid="successtext", pivot=CENTRE),
+    ] + [result_star(k) for k in range(1, 4)] + [
+        text("Reward", "Reward: <color=#ffd24a>+1000 coins</color>", CENTRE, (0, -62), (600, 40), font=28,
+             pivot=CENTRE),
     ]
-    return panel("SuccessPanel", "successpanel", ORDER["success"], "Level complete", [0.45, 1, 0.55, 1], body,
-                 buttons, window_size=(800, 340), extra_comps=sound_silencer("pickup"))
+
+
+def result_refs():
+    """The play-state controller's references to the result lines and the lit stars."""
+    return {"failreasontext": ref("failreason"), "successtext": ref("successtext"),
+            "successstars": [ref("success_star%d" % k) for k in range(1, 4)]}
 
 
 def fail_panel():
@@ -128,10 +156,14 @@ def fail_panel():
         panel_button("Restart", "Restart", xs[0], "Restart", "r", "x", ORANGE),
         panel_button("Home", "Home", xs[1], "Home", "h", "b", PURPLE),
     ]
-    body = [text("Hint", "Mission failed. Back on your feet and try again?", (0.5, 0.5), (0, 20), (600, 60), font=30,
-                 color=(0.95, 0.85, 0.85, 1))]
-    return panel("FailPanel", "failpanel", ORDER["fail"], "Level failed", [1, 0.4, 0.35, 1], body, buttons,
-                 window_size=(720, 300), extra_comps=sound_silencer("warning"))
+    return panel("FailPanel", "failpanel", ORDER["fail"], "Level failed", [1, 0.4, 0.35, 1], fail_reason(), buttons,
+                 window_size=(760, 300), extra_comps=sound_silencer("warning"))
+
+
+def fail_reason():
+    """Why the level was lost; the play-state controller writes it when the panel opens."""
+    return [text("Hint", "Mission failed. Back on your feet and try again?", (0.5, 0.5), (0, 22), (700, 80), font=28,
+                 color=(0.95, 0.85, 0.85, 1), oid="failreason")]
 
 
 def timeup_panel():
@@ -169,8 +201,18 @@ def ads_loading_panel():
     ], order=ORDER["ads"])
 
 
+def ads_pacing_panel():
+    """The advert-loading panel with its pacing: the bar fills over two seconds of real time,
+    an interstitial is asked for half a second in, and the panel closes when full. The menu
+    and the gameplay scene each hold one."""
+    node = ads_loading_panel()
+    node["components"].append({"type": "panelDelay", "canvas": ref("dummyads"), "Bar": ref("ads_progress"),
+                               "TimeDelay": 2.0})
+    return node
+
+
 def panels():
-    return [mission_panel(), pause_panel(), success_panel(), fail_panel(), timeup_panel(), ads_loading_panel(),
+    return [mission_panel(), pause_panel(), success_panel(), fail_panel(), timeup_panel(), ads_pacing_panel(),
             loading_panel()]
 
 
@@ -183,7 +225,7 @@ def hud_extras():
         obj("TimeText", oid="timetext", comps=[FULL, {"type": "Text", "text": "--:--", "fontSize": 38, "bold": True,
                                                       "color": [1, 1, 1, 1]}]),
     ])
-    health = obj("HealthPanel", comps=[rect((0, 1), (24, -92), (300, 40)),
+    health = obj("HealthPanel", comps=[rect((0, 1), (HUD_LEFT, -92), (HUD_PANEL_WIDTH, 40)),
                                        {"type": "Image", "color": [0, 0, 0, 0.5], "sprite": "rounded"}], children=[
         obj("Cross", comps=[rect((0, 0.5), (14, 0), (26, 26), (0, 0.5)),
                             {"type": "Image", "color": [0.25, 0.95, 0.4, 1], "sprite": "rounded"}]),
@@ -201,11 +243,12 @@ def hud_extras():
     ], children=[label("Pause", 24), obj("AltKey", comps=[
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [0, 0]},
         {"type": "Button", "hotkey": "escape", "showHint": False, "onClick": [{"target": ref("manager"), "op": "Paused"}]}])])
-    coin_flash = text("CoinPicked", "<color=#ffd24a>+100</color>", (0, 1), (330, -30), (120, 44), font=32, bold=True,
-                      oid="coinimg", align="left")
+    # The pickup flashes under the health bar, clear of the banner and the timer.
+    coin_flash = text("CoinPicked", "<color=#ffd24a>+100</color>", (0, 1), (HUD_LEFT + 6, -140), (120, 44), font=32,
+                      bold=True, oid="coinimg", align="left")
     coin_flash["active"] = False
-    health_flash = text("HealthPicked", "<color=#40f060>+300 HP</color>", (0, 1), (330, -92), (160, 40), font=28,
-                        bold=True, oid="healthimg", align="left")
+    health_flash = text("HealthPicked", "<color=#40f060>+300 HP</color>", (0, 1), (HUD_LEFT + 6, -186), (160, 40),
+                        font=28, bold=True, oid="healthimg", align="left")
     health_flash["active"] = False
     return [timer, health, pause, coin_flash, health_flash]
 

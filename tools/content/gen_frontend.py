@@ -28,10 +28,12 @@ SCENES = os.path.join(ROOT, "content", "scenes")
 PROMOTION = os.path.join(ROOT, "content", "promotion.json")
 PRIVACY_URL = "https://ironshift.example.com/privacy"
 
-CONSENT_TEXT = ("We keep your coins, levels and settings on this device.\n"
-                "With a network, the game shows adverts and sends anonymous\n"
-                "play events (levels started, won and lost) so we can tune it.\n"
-                "Nothing else about you leaves the device.")
+# What the game does with its data: the store and the play-event log are files on this
+# computer, and nothing is sent anywhere (the adverts are our own titles, drawn from content).
+CONSENT_TEXT = ("We keep your coins, levels and settings on this computer.\n"
+                "The game notes anonymous play events (levels started, won\n"
+                "and lost) in a file on this computer and never sends them.\n"
+                "With a network it shows adverts for our other games.")
 
 
 def promoted_titles():

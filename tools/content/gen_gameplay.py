@@ -77,7 +77,7 @@ def checkpoint_marker(name, oid, n, spot):
     (cx, cz), cyaw = spot
     colour = "checkpoint%d" % (n % 5)
     beacon_h = 10 + (n % 7) * 2.0
-    return obj(name, oid=oid, pos=(cx, 0, cz), rot=(0, cyaw, 0), children=[
+    return obj(name, oid=oid, tag="checkpoint", pos=(cx, 0, cz), rot=(0, cyaw, 0), children=[
         obj("Ring", pos=(0, 0.06, 0), scale=(7, 0.08, 7), comps=[mesh("cylinder", colour, shadows=False)]),
         obj("Beacon", pos=(0, beacon_h / 2, 0), scale=(0.9, beacon_h, 0.9), comps=[mesh("cylinder", colour)]),
         obj("Flag", pos=(0.9, beacon_h - 1.0, 0), scale=(1.8, 1.2, 0.1), comps=[mesh("box", colour)]),
@@ -195,6 +195,7 @@ def build():
         "timeuppanel": ref("timeuppanel"),
         "loading": ref("loading"),
         "buttonSound": "click",
+        **panels.result_refs(),
     }, {
         "type": "TimeController",
         "timeTM": ref("timetext"),

@@ -159,6 +159,19 @@ void Animator::play(std::string_view state, float normalized) {
     freshCurrent_ = true;
 }
 
+void Animator::enterState(std::string_view state) {
+    const int s = stateIndex(state);
+    if (s < 0) {
+        for (const std::string& name : reportedMissing_)
+            if (name == state) return;
+        reportedMissing_.emplace_back(state);
+        diag::warn("animator", "'" + object().path() + "' has no state '" + std::string(state) + "'");
+        return;
+    }
+    if (next_ >= 0 ? next_ == s : current_ == s) return;
+    play(state);
+}
+
 void Animator::crossFade(std::string_view state, float duration) {
     const int s = stateIndex(state);
     if (s < 0) {
@@ -283,7 +296,7 @@ void Animator::fireEvents(const AnimClip& clip, float from, float to, bool start
             for (const Ref<Component>& ref : comps) {
                 Component* c = ref.get();
                 if (!c) continue;
-                const Operation* op = findOperation(c->typeInfo(), e.function);
+                const Operation* op = findOperation(c->typeInfo(), e.function, e.argument);
                 OpArg arg;
                 if (!op || !coerceArg(op->arg, e.argument, arg)) continue;
                 heard = true;

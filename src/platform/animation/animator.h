@@ -41,6 +41,11 @@ public:
     const Avatar* currentAvatar() const { return avatar_.get(); }
 
     void play(std::string_view state, float normalizedTime = 0.0f);  // jump to a state now
+    // Asked for every frame by behaviours that pick a state each frame: enters `state` from its
+    // start unless the animator is already in it (its current state with no blend going, or
+    // the state it is blending into), which then keeps playing. A state the controller lacks is
+    // reported once per animator and name.
+    void enterState(std::string_view state);
     void crossFade(std::string_view state, float duration);          // blend into a state
     bool hasState(std::string_view state) const;
     std::string currentStateName(int layer = 0) const;
@@ -82,6 +87,7 @@ private:
     glm::vec3 deltaPosition_{0.0f};
     glm::quat deltaRotation_{1, 0, 0, 0};
     std::unordered_map<std::string, ObjectRef> parts_;      // resolved part bindings
+    std::vector<std::string> reportedMissing_;              // states enterState has warned about
 
     int stateIndex(std::string_view name) const;
     const AnimClip* clipOf(int state) const;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/content/json_numbers.h"
+
 namespace platform {
 
 glm::vec3 AnimTrack::sample(float t) const {
@@ -89,12 +91,8 @@ std::string readClip(const json& c, AnimClip& clip) {
             if (!e.contains("time") || !e["time"].is_number()) return where + ": event \"" + ev.function + "\" needs a normalised \"time\"";
             ev.normalizedTime = e["time"].get<float>();
             if (e.contains("arg")) {
-                const json& a = e["arg"];
-                if (a.is_boolean()) ev.argument = a.get<bool>();
-                else if (a.is_number_integer()) ev.argument = a.get<int>();
-                else if (a.is_number()) ev.argument = a.get<float>();
-                else if (a.is_string()) ev.argument = a.get<std::string>();
-                else if (!a.is_null()) return where + ": event argument must be a number, string or bool";
+                if (std::string bad = opArgFromJson(e["arg"], ev.argument); !bad.empty())
+                    return where + ": event \"" + ev.function + "\": " + bad;
             }
             clip.events.push_back(std::move(ev));
         }

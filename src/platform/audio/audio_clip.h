@@ -18,7 +18,7 @@ struct AudioClip {
 };
 
 // The names of the clips the game has: click, horn, explosion, typing, boost, warning,
-// pickup, engine (loopable), music (loopable).
+// pickup, coin, heal, engine (loopable), music (loopable).
 const std::vector<std::string>& builtinClipNames();
 
 // Synthesises one built-in clip by name; an empty clip (no samples) for an unknown name.

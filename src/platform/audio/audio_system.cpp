@@ -88,6 +88,8 @@ int AudioSystem::play(const VoiceRequest& request) {
             o["mode"] = request.kind;  // "kind" is the trace line's own
             o["volume"] = request.volume;
             if (request.loop) o["loop"] = true;
+            // A sound left at a point (no owner to follow) says where.
+            if (request.spatial && !request.owner) o["position"] = {request.position.x, request.position.y, request.position.z};
         });
     return id;
 }

@@ -156,6 +156,33 @@ AudioClip pickup(int rate) {
     return finish("pickup", b, 1.0f, false);
 }
 
+AudioClip coin(int rate) {
+    // The classic two-note ding: a short B then a held E a fourth above, bright square-ish tones.
+    Buffer b(rate, 0.32);
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const double t = b.t(i);
+        const double first = std::sin(kTwoPi * midiHz(83) * t) + 0.3 * square(midiHz(83) * t);
+        const double second = std::sin(kTwoPi * midiHz(88) * t) + 0.3 * square(midiHz(88) * t);
+        const double v = (t < 0.07 ? first * pluck(t, 0.002, 0.05) : 0.0) + second * pluck(t - 0.07, 0.002, 0.09);
+        b.s[i] = static_cast<float>(0.3 * v);
+    }
+    return finish("coin", b, 1.0f, false);
+}
+
+AudioClip heal(int rate) {
+    // A soft rising sweep with a shimmer on top: health coming back.
+    Buffer b(rate, 0.5);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const double t = b.t(i);
+        phase += (midiHz(64) * (1.0 + t * 1.2)) / rate;
+        const double env = std::min(1.0, t / 0.04) * std::exp(-t * 4.0);
+        const double shimmer = std::sin(kTwoPi * midiHz(88) * t) * 0.25 * (0.5 + 0.5 * std::sin(kTwoPi * 14 * t));
+        b.s[i] = static_cast<float>(0.4 * (triangle(phase) + shimmer) * env);
+    }
+    return finish("heal", b, 1.0f, false);
+}
+
 AudioClip engineLoop(int rate) {
     // One second, every partial a whole number of cycles: it repeats without a seam.
     Buffer b(rate, 1.0);
@@ -219,7 +246,7 @@ AudioClip music(int rate) {
 
 const std::vector<std::string>& builtinClipNames() {
     static const std::vector<std::string> names{"click", "horn", "explosion", "typing", "boost",
-                                                "warning", "pickup", "engine", "music"};
+                                                "warning", "pickup", "coin", "heal", "engine", "music"};
     return names;
 }
 
@@ -231,6 +258,8 @@ AudioClip synthesizeClip(const std::string& name, int rate) {
     if (name == "boost") return boost(rate);
     if (name == "warning") return warning(rate);
     if (name == "pickup") return pickup(rate);
+    if (name == "coin") return coin(rate);
+    if (name == "heal") return heal(rate);
     if (name == "engine") return engineLoop(rate);
     if (name == "music") return music(rate);
     AudioClip none;

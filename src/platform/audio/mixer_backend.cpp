@@ -1,6 +1,7 @@
 // The SDL2_mixer backend: clips converted to the device format once, played on mixer channels.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <cstring>
 #include <vector>
@@ -13,6 +14,18 @@ namespace {
 
 constexpr int kChannels = 32;
 
+// ALSA prints a line of its own for every step of a failed open (eight with no sound card);
+// SDL's error already says what failed, in the one line the game prints.
+void dropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+// While it lives, ALSA's error lines are dropped.
+struct QuietAlsa {
+    QuietAlsa() { snd_lib_error_set_handler(dropAlsaLine); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+};
+
 class MixerBackend final : public AudioBackend {
 public:
     ~MixerBackend() override {
@@ -24,6 +37,7 @@ public:
     }
 
     bool open(const std::map<std::string, AudioClip>& clips) {
+        const QuietAlsa quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             diag::warn("audio", std::string("no audio device, the game runs silent: ") + SDL_GetError());
             return false;

@@ -1,20 +1,25 @@
 // ContentLibrary: the checker and the builder of scene and template files.
 #include "platform/content/content_library.h"
 
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
+#include "platform/content/json_numbers.h"
+#include "platform/content/json_text.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/content/content_name.h"
+#include "platform/services/file_read.h"
+#include "platform/services/log.h"
 
 namespace platform {
 
 namespace {
 
 using json = nlohmann::json;
+
+// Objects nest at most this deep; the checker and the builder walk trees recursively.
+constexpr int kMaxObjectDepth = 256;
 
 const char* const kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 
@@ -73,16 +78,12 @@ public:
         auto it = ids_.find(std::string(id));
         if (it == ids_.end()) return "no object with id \"" + std::string(id) + "\" in this file";
         OpArg given;
-        if (arg.is_number_integer()) given = arg.get<int>();
-        else if (arg.is_number()) given = arg.get<float>();
-        else if (arg.is_string()) given = arg.get<std::string>();
-        else if (arg.is_boolean()) given = arg.get<bool>();
-        else if (!arg.is_null()) return "an operation argument must be a number, string or boolean";
+        if (std::string bad = opArgFromJson(arg, given); !bad.empty()) return bad;
         for (const json& c : arrayOr(*it->second.node, "components")) {
             const TypeInfo* t = c.is_object() && c.contains("type") && c["type"].is_string()
                                     ? Registry::instance().find(c["type"].get<std::string>())
                                     : nullptr;
-            const Operation* o = findOperation(t, op);
+            const Operation* o = findOperation(t, op, given);
             if (!o) continue;
             OpArg out;
             if (!coerceArg(o->arg, given, out)) return "operation \"" + std::string(op) + "\" takes " + std::string(argKindName(o->arg));
@@ -120,17 +121,75 @@ private:
     const ParsedScene* local_;
 };
 
-std::string lineColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
+// Where a JSON path lands in a scene or template document, as the checker names places:
+// "/Canvas/Panel: Image field \"color\"[2]". The document may be the part read before a fault.
+// A scene template's name goes beside the file, as the checker writes it.
+struct Place {
+    std::string template_;  // " (template \"coin\")" or empty
+    std::string where;
+};
+Place placeOf(const json& doc, const std::vector<JsonStep>& path, bool isTemplate) {
+    auto key = [&](std::size_t i) -> const std::string* { return i < path.size() ? std::get_if<std::string>(&path[i]) : nullptr; };
+    auto member = [&](const json* node, std::size_t i, const char* name) -> const json* {
+        const std::string* k = key(i);
+        if (!k || *k != name || !node->is_object() || !node->contains(name)) return nullptr;
+        const json& arr = (*node)[name];
+        const std::size_t* idx = i + 1 < path.size() ? std::get_if<std::size_t>(&path[i + 1]) : nullptr;
+        return arr.is_array() && idx && *idx < arr.size() ? &arr[*idx] : nullptr;
+    };
+    auto rest = [&](std::size_t from) {
+        std::string out;
+        for (std::size_t i = from; i < path.size(); ++i) {
+            if (const std::string* k = key(i)) out += "." + *k;
+            else out += "[" + std::to_string(std::get<std::size_t>(path[i])) + "]";
         }
+        return out;
+    };
+    const json* node = nullptr;
+    std::size_t i = 0;
+    Place out;
+    if (isTemplate) {
+        node = &doc;
+    } else if (const json* o = member(&doc, 0, "objects")) {
+        node = o;
+        i = 2;
+    } else if (const std::string* t = key(1); t && key(0) && *key(0) == "templates" && doc.contains("templates") &&
+                                               doc["templates"].is_object() && doc["templates"].contains(*t)) {
+        node = &doc["templates"][*t];
+        out.template_ = " (template \"" + *t + "\")";
+        i = 2;
     }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+    if (!node) {
+        out.where = "field \"" + jsonPathText(path) + "\"";
+        return out;
+    }
+    std::string objectPath = childPath("", *node);
+    while (const json* c = member(node, i, "children")) {
+        node = c;
+        objectPath = childPath(objectPath, *node);
+        i += 2;
+    }
+    out.where = objectPath;
+    if (const json* comp = member(node, i, "components")) {
+        const std::string type = comp->is_object() && comp->contains("type") && (*comp)["type"].is_string()
+                                     ? (*comp)["type"].get<std::string>()
+                                     : "component " + std::to_string(std::get<std::size_t>(path[i + 1]));
+        out.where += ": " + type;
+        if (const std::string* field = key(i + 2)) out.where += " field \"" + *field + "\"" + rest(i + 3);
+    } else if (const std::string* field = key(i)) {
+        out.where += ": field \"" + *field + "\"" + rest(i + 1);
+    }
+    return out;
+}
+
+// A long object path shortened to its ends, so a message stays one readable line.
+std::string shortPath(const std::string& path) {
+    constexpr std::size_t kKeep = 4;
+    std::vector<std::size_t> slashes;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        if (path[i] == '/') slashes.push_back(i);
+    if (slashes.size() <= 2 * kKeep) return path;
+    return path.substr(0, slashes[kKeep]) + "/..." + path.substr(slashes[slashes.size() - kKeep]);
 }
 
 // The object list of a document: a scene's "objects" or a template's one root.
@@ -149,33 +208,50 @@ std::vector<const json*> rootsOf(const json& root, bool isTemplate) {
 ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::shared_ptr<ParsedScene> ContentLibrary::parseText(std::string text, std::string label) const {
+    return parse(text, std::move(label), false);
+}
+
+std::shared_ptr<ParsedScene> ContentLibrary::parse(std::string_view text, std::string label, bool isTemplate) const {
     auto parsed = std::make_shared<ParsedScene>();
     parsed->file = std::move(label);
-    try {
-        parsed->doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        parsed->error = parsed->file + ": syntax error at " + lineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " +
-                        std::string(e.what()).substr(std::string(e.what()).find(':') + 2);
+    JsonFault fault;
+    if (parseJsonText(text, parsed->doc, fault)) return parsed;
+    const std::string at = jsonLineColumn(text, fault.byte);
+    switch (fault.kind) {
+        case JsonFault::Kind::Syntax: parsed->error = parsed->file + ": syntax error at " + at + ": " + fault.what; break;
+        case JsonFault::Kind::NumberRange: {
+            const Place p = placeOf(parsed->doc, fault.path, isTemplate);
+            parsed->error = parsed->file + p.template_ + ": " + p.where + ": " + fault.what + " (" + at + ")";
+            break;
+        }
+        case JsonFault::Kind::TooDeep: parsed->error = parsed->file + ": " + fault.what + " at " + at; break;
     }
+    parsed->error = oneLine(parsed->error);
+    parsed->doc = json();
     return parsed;
 }
 
-std::shared_ptr<ParsedScene> ContentLibrary::parseFile(const std::string& relativePath) const {
-    std::ifstream in(root_ / relativePath, std::ios::binary);
-    if (!in) {
+std::shared_ptr<ParsedScene> ContentLibrary::parseFile(const std::string& relativePath) const { return parseFileAs(relativePath, false); }
+
+std::shared_ptr<ParsedScene> ContentLibrary::parseFileAs(const std::string& relativePath, bool isTemplate) const {
+    std::string text, why;
+    if (!readTextFile(root_ / relativePath, text, &why)) {
         auto parsed = std::make_shared<ParsedScene>();
         parsed->file = relativePath;
-        parsed->error = relativePath + ": cannot read the file (looked in " + root_.string() + ")";
+        parsed->error = oneLine(relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")");
         return parsed;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseText(buffer.str(), relativePath);
+    return parse(text, relativePath, isTemplate);
 }
 
 std::string ContentLibrary::check(ParsedScene& scene) {
     if (!scene.error.empty()) return scene.error;
     if (scene.checked) return {};
+    // Names, keys and ids in the message come from the file: one line whatever they hold.
+    return oneLine(checkScene(scene));
+}
+
+std::string ContentLibrary::checkScene(ParsedScene& scene) {
     const json& doc = scene.doc;
     if (!doc.is_object()) return scene.file + ": the file must hold a JSON object";
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -186,7 +262,7 @@ std::string ContentLibrary::check(ParsedScene& scene) {
     if (doc.contains("templates")) {
         if (!doc["templates"].is_object()) return scene.file + ": \"templates\" must be an object of name: object";
         for (auto it = doc["templates"].begin(); it != doc["templates"].end(); ++it)
-            scene.localTemplates[it.key()] = std::make_unique<Template>(it.key(), scene.file, it.value());
+            scene.localTemplates[it.key()] = std::make_unique<Template>(it.key(), scene.file, it.value(), &scene);
     }
     const ParsedScene* saved = currentLocal_;
     currentLocal_ = &scene;
@@ -206,8 +282,11 @@ std::string ContentLibrary::checkTree(const json& root, const std::string& file,
     // Pass 1: shapes of objects, and ids.
     IdMap ids;
     std::vector<std::pair<const json*, std::string>> all;
-    std::function<std::string(const json&, const std::string&)> collect = [&](const json& node, const std::string& parentPath) -> std::string {
+    std::function<std::string(const json&, const std::string&, int)> collect = [&](const json& node, const std::string& parentPath,
+                                                                                 int depth) -> std::string {
         const std::string path = childPath(parentPath, node);
+        if (depth > kMaxObjectDepth)
+            return file + ": " + shortPath(path) + ": children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels";
         if (!node.is_object()) return file + ": " + path + ": an object must be a JSON object";
         if (!node.contains("name") || !node["name"].is_string()) return file + ": " + path + ": field \"name\": expected a string";
         for (auto it = node.begin(); it != node.end(); ++it)
@@ -215,17 +294,21 @@ std::string ContentLibrary::checkTree(const json& root, const std::string& file,
         auto expect = [&](const char* key, bool ok, const char* what) -> std::string {
             return node.contains(key) && !ok ? file + ": " + path + ": field \"" + key + "\": expected " + what : "";
         };
-        const RefChecker* none = nullptr;
-        (void)none;
         std::string bad;
         if (!(bad = expect("id", node.contains("id") && node["id"].is_string(), "a string")).empty()) return bad;
         if (!(bad = expect("tag", node.contains("tag") && node["tag"].is_string(), "a string")).empty()) return bad;
         if (!(bad = expect("layer", node.contains("layer") && node["layer"].is_number_integer(), "an integer")).empty()) return bad;
+        if (node.contains("layer"))
+            if (std::string range = checkIntValue(node["layer"]); !range.empty()) return file + ": " + path + ": field \"layer\": " + range;
         if (!(bad = expect("active", node.contains("active") && node["active"].is_boolean(), "true or false")).empty()) return bad;
         for (const char* vec : {"position", "rotation", "scale"}) {
             const bool ok = node.contains(vec) && node[vec].is_array() && node[vec].size() == 3 &&
                             node[vec][0].is_number() && node[vec][1].is_number() && node[vec][2].is_number();
             if (!(bad = expect(vec, ok, "an array of 3 numbers")).empty()) return bad;
+            if (!node.contains(vec)) continue;
+            for (std::size_t i = 0; i < 3; ++i)
+                if (std::string range = checkFloatValue(node[vec][i]); !range.empty())
+                    return file + ": " + path + ": field \"" + vec + "\"[" + std::to_string(i) + "]: " + range;
         }
         if (!(bad = expect("components", node.contains("components") && node["components"].is_array(), "an array")).empty()) return bad;
         if (!(bad = expect("children", node.contains("children") && node["children"].is_array(), "an array")).empty()) return bad;
@@ -237,11 +320,11 @@ std::string ContentLibrary::checkTree(const json& root, const std::string& file,
         }
         all.emplace_back(&node, path);
         for (const json& child : arrayOr(node, "children"))
-            if (std::string e = collect(child, path); !e.empty()) return e;
+            if (std::string e = collect(child, path, depth + 1); !e.empty()) return e;
         return {};
     };
     for (const json* r : roots)
-        if (std::string e = collect(*r, ""); !e.empty()) return e;
+        if (std::string e = collect(*r, "", 1); !e.empty()) return e;
 
     // Pass 2: components and their fields.
     FileRefChecker refs(ids, *this, currentLocal_);
@@ -291,7 +374,7 @@ const Template* ContentLibrary::findTemplate(std::string_view name, const Parsed
         }
     const bool safeName = isSafeContentName(n);
     const std::string rel = "templates/" + n + ".json";
-    std::shared_ptr<ParsedScene> parsed = safeName ? parseFile(rel) : nullptr;
+    std::shared_ptr<ParsedScene> parsed = safeName ? parseFileAs(rel, true) : nullptr;
     std::string message;
     if (!safeName) message = "bad template name \"" + n + "\"";
     else if (!parsed->error.empty()) message = "template \"" + n + "\": " + parsed->error;
@@ -322,7 +405,7 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
     std::function<std::unique_ptr<SceneObject>(const json&)> make = [&](const json& node) {
         auto o = scene.makeDetached(node["name"].get<std::string>());
         if (node.contains("tag")) o->setTag(node["tag"].get<std::string>());
-        if (node.contains("layer")) o->setLayer(node["layer"].get<int>());
+        if (node.contains("layer")) o->setLayer(intValue(node["layer"]));
         if (node.contains("active")) o->activeSelf_ = node["active"].get<bool>();
         auto vec = [&](const char* key, glm::vec3 def) {
             if (!node.contains(key)) return def;
@@ -364,6 +447,9 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
 }
 
 void ContentLibrary::build(const ParsedScene& parsed, Scene& scene) {
+    // The templates may have moved here from the scene that was checked: copies made later
+    // look up the names in their fields beside them, in this one.
+    for (const auto& [name, t] : parsed.localTemplates) t->owner_ = &parsed;
     const ParsedScene* saved = currentLocal_;
     currentLocal_ = &parsed;
     // Every object and field exists before the first one activates.
@@ -372,15 +458,20 @@ void ContentLibrary::build(const ParsedScene& parsed, Scene& scene) {
     for (auto& r : roots) scene.attach(std::move(r), nullptr);
 }
 
+std::string Template::tag() const {
+    const auto it = root_.find("tag");
+    return it != root_.end() && it->is_string() ? it->get<std::string>() : std::string("Untagged");
+}
+
 SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, glm::vec3 position, glm::quat rotation) {
-    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, nullptr).front());
+    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, t.owner()).front());
     o->transform().setLocalPosition(position);
     o->transform().setLocalRotation(rotation);
     return scene.attach(std::move(o), nullptr);
 }
 
 SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, SceneObject* parent) {
-    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, nullptr).front());
+    std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, t.owner()).front());
     return scene.attach(std::move(o), parent);
 }
 

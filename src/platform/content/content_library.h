@@ -22,20 +22,28 @@ namespace platform {
 
 class Scene;
 class SceneObject;
+struct ParsedScene;
 
 // A checked blueprint of one object tree that can be copied into a scene.
 class Template {
 public:
-    Template(std::string name, std::string file, nlohmann::json root)
-        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
+    Template(std::string name, std::string file, nlohmann::json root, const ParsedScene* owner = nullptr)
+        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)), owner_(owner) {}
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
     const nlohmann::json& root() const { return root_; }
+    // The tag every copy carries: the root object's, "Untagged" when it names none.
+    std::string tag() const;
+    // The scene file that holds it (a scene-local template), whose other templates its own
+    // fields may name; null for a template file.
+    const ParsedScene* owner() const { return owner_; }
 
 private:
+    friend class ContentLibrary;  // re-points owner_ when a parsed scene is built (it may have moved)
     std::string name_;
     std::string file_;
     nlohmann::json root_;
+    const ParsedScene* owner_;
 };
 
 // A scene file read and parsed (possibly off the main thread), then checked.
@@ -59,7 +67,8 @@ public:
 
     // Checks a parsed scene against the registry (main thread). Empty string: fine.
     std::string check(ParsedScene& scene);
-    // Builds every root object of a checked scene into `scene` and activates them.
+    // Builds every root object of a checked scene into `scene` and activates them. Its
+    // templates belong to it from now on (it must outlive their copies' creation).
     void build(const ParsedScene& parsed, Scene& scene);
 
     // A template by name: scene-local first (when given), then content/templates/<name>.json.
@@ -67,7 +76,7 @@ public:
     const Template* findTemplate(std::string_view name, const ParsedScene* local, std::string* error);
 
     // Copies a template into the scene: at a pose, or under a parent. The copy keeps
-    // the template's active state.
+    // the template's active state; template names in its fields are looked up beside it.
     SceneObject& instantiate(const Template& t, Scene& scene, glm::vec3 position, glm::quat rotation);
     SceneObject& instantiate(const Template& t, Scene& scene, SceneObject* parent);
 
@@ -78,6 +87,9 @@ private:
     std::vector<std::string> checking_;  // templates being checked (cycle guard)
     const ParsedScene* currentLocal_ = nullptr;
 
+    std::shared_ptr<ParsedScene> parse(std::string_view text, std::string label, bool isTemplate) const;
+    std::shared_ptr<ParsedScene> parseFileAs(const std::string& relativePath, bool isTemplate) const;
+    std::string checkScene(ParsedScene& scene);
     std::string checkTree(const nlohmann::json& root, const std::string& file, bool isTemplate);
     std::vector<std::unique_ptr<SceneObject>> buildTrees(const std::vector<const nlohmann::json*>& roots, Scene& scene,
                                                          const ParsedScene* local);

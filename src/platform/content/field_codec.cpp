@@ -49,6 +49,8 @@ std::string FieldCodec<Color>::check(const nlohmann::json& v, const RefChecker&)
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         for (const auto& e : v)
             if (!e.is_number()) return "expected " + kind();
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (std::string bad = checkFloatValue(v[i]); !bad.empty()) return "[" + std::to_string(i) + "]: " + bad;
         return {};
     }
     return "expected " + kind();

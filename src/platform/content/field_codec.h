@@ -19,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/json_numbers.h"
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -83,18 +84,14 @@ struct FieldCodec;  // no codec: a compile error names the type
 template <>
 struct FieldCodec<int> {
     static std::string kind() { return "an integer"; }
-    static std::string check(const nlohmann::json& v, const RefChecker&) {
-        if (v.is_number_integer()) return {};
-        if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>()))) return {};
-        return "expected an integer";
-    }
-    static void assign(int& out, const nlohmann::json& v, const RefResolver&) { out = static_cast<int>(v.get<double>()); }
+    static std::string check(const nlohmann::json& v, const RefChecker&) { return checkIntValue(v); }
+    static void assign(int& out, const nlohmann::json& v, const RefResolver&) { out = intValue(v); }
 };
 
 template <>
 struct FieldCodec<float> {
     static std::string kind() { return "a number"; }
-    static std::string check(const nlohmann::json& v, const RefChecker&) { return v.is_number() ? "" : "expected a number"; }
+    static std::string check(const nlohmann::json& v, const RefChecker&) { return checkFloatValue(v); }
     static void assign(float& out, const nlohmann::json& v, const RefResolver&) { out = v.get<float>(); }
 };
 
@@ -126,6 +123,8 @@ struct VecCodec {
         if (!v.is_array() || v.size() != N) return "expected " + kind();
         for (const auto& e : v)
             if (!e.is_number()) return "expected " + kind();
+        for (std::size_t i = 0; i < N; ++i)
+            if (std::string bad = checkFloatValue(v[i]); !bad.empty()) return "[" + std::to_string(i) + "]: " + bad;
         return {};
     }
 };

@@ -65,6 +65,28 @@ const Operation* TypeInfo::operation(std::string_view n) const {
 
 const Operation* findOperation(const TypeInfo* type, std::string_view name) { return type ? type->operation(name) : nullptr; }
 
+const Operation* findOperation(const TypeInfo* type, std::string_view name, const OpArg& given) {
+    if (!type) return nullptr;
+    const ArgKind kind = argKindOf(given);
+    const Operation* first = nullptr;
+    const Operation* converts = nullptr;  // takes the value in another form (int <-> float, a default)
+    const Operation* drops = nullptr;     // takes no argument: the value is ignored
+    for (const Operation& o : type->operations) {
+        if (o.name != name) continue;
+        if (o.arg == kind) return &o;
+        if (!first) first = &o;
+        OpArg unused;
+        if (!coerceArg(o.arg, given, unused)) continue;
+        if (o.arg == ArgKind::None) {
+            if (!drops) drops = &o;
+        } else if (!converts) {
+            converts = &o;
+        }
+    }
+    if (converts) return converts;
+    return drops ? drops : first;
+}
+
 std::string_view argKindName(ArgKind kind) {
     switch (kind) {
         case ArgKind::None: return "no argument";
@@ -96,7 +118,13 @@ bool coerceArg(ArgKind want, const OpArg& given, OpArg& out) {
         case ArgKind::None: out = std::monostate{}; return true;  // an extra argument is ignored
         case ArgKind::Int:
             if (have == ArgKind::None) { out = 0; return true; }
-            if (have == ArgKind::Float) { out = static_cast<int>(std::get<float>(given)); return true; }
+            if (have == ArgKind::Float) {
+                const float f = std::get<float>(given);
+                // Beyond int (or NaN) a conversion is undefined: such an argument does not fit.
+                if (!(f >= -2147483648.0f && f < 2147483648.0f)) return false;
+                out = static_cast<int>(f);
+                return true;
+            }
             return false;
         case ArgKind::Float:
             if (have == ArgKind::None) { out = 0.0f; return true; }

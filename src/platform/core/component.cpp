@@ -31,7 +31,7 @@ std::string typeLabel(const Component& c) { return c.typeInfo() ? c.typeInfo()->
 }  // namespace
 
 void Component::invoke(std::string_view operation, double delay, OpArg argument) {
-    const Operation* op = findOperation(typeInfo_, operation);
+    const Operation* op = findOperation(typeInfo_, operation, argument);
     if (!op) {
         diag::error("schedule", typeLabel(*this) + " on '" + object_->path() + "' has no operation '" + std::string(operation) + "'");
         return;
@@ -71,7 +71,7 @@ Component* firstAnswering(SceneObject& object, std::string_view name, const Comp
 bool callFirstAnswering(SceneObject& object, std::string_view name, const OpArg& arg, const Component* except) {
     Component* c = firstAnswering(object, name, except);
     if (!c) return false;
-    const Operation* op = findOperation(c->typeInfo(), name);
+    const Operation* op = findOperation(c->typeInfo(), name, arg);
     OpArg coerced;
     if (!coerceArg(op->arg, arg, coerced)) {
         diag::error("call", "operation '" + op->name + "' takes " + std::string(argKindName(op->arg)));

@@ -34,6 +34,10 @@ struct Operation {
 
 // Finds an operation of a registered type by name; null if there is none.
 const Operation* findOperation(const TypeInfo* type, std::string_view name);
+// The same for a call with `given`: when a type has several operations of that name (one
+// taking no argument, one an int...), the one taking exactly the given kind, else one taking
+// it converted, else one taking no argument, else the first of that name.
+const Operation* findOperation(const TypeInfo* type, std::string_view name, const OpArg& given);
 
 // Converts an argument to what the operation takes (int <-> float, none -> default).
 // Returns false when it cannot.

@@ -1,6 +1,8 @@
 // Random: one process-wide generator (main thread only).
 #include "platform/core/random.h"
 
+#include <cmath>
+#include <numbers>
 #include <random>
 #include <sstream>
 
@@ -42,6 +44,16 @@ bool Random::restore(const std::string& state) {
     if (!in.eof()) return false;  // more than one state: not ours
     generator() = g;
     return true;
+}
+
+glm::quat Random::rotationUniform() {
+    // Shoemake's method: three uniform numbers give a unit quaternion uniform over the sphere.
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double u1 = u(generator()), u2 = u(generator()), u3 = u(generator());
+    const double a = std::sqrt(1.0 - u1), b = std::sqrt(u1);
+    const double t2 = 2.0 * std::numbers::pi * u2, t3 = 2.0 * std::numbers::pi * u3;
+    return glm::normalize(glm::quat(static_cast<float>(b * std::cos(t3)), static_cast<float>(a * std::sin(t2)),
+                                    static_cast<float>(a * std::cos(t2)), static_cast<float>(b * std::sin(t3))));
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace platform {
 
 class Random {
@@ -14,6 +16,8 @@ public:
     // A float in [minInclusive, maxInclusive].
     static float range(float minInclusive, float maxInclusive);
     static float value();  // in [0, 1]
+    // A rotation drawn uniformly over all orientations.
+    static glm::quat rotationUniform();
 
     // The generator's whole state as text, and setting it back (a recording's checkpoint);
     // false, leaving the generator as it was, when the text is not such a state.

@@ -18,7 +18,7 @@ void Scene::teardown() {
     tearingDown_ = true;
     // Disabled for every live component, then destroyed, root by root. Objects made by
     // those callbacks never activate (tearingDown_) and go with the rest.
-    std::vector<SceneObject*> roots = rootView_;
+    std::vector<SceneObject*> roots(rootView_.begin(), rootView_.end());
     for (SceneObject* r : roots) {
         r->dying_ = true;
         refreshActivation(*r);
@@ -303,7 +303,7 @@ void Scene::destroyNow(SceneObject& object) {
 
 std::unique_ptr<SceneObject> Scene::take(SceneObject& object) {
     std::unique_ptr<SceneObject> owned;
-    auto pull = [&](std::vector<std::unique_ptr<SceneObject>>& owners, std::vector<SceneObject*>& view) {
+    auto pull = [&](auto& owners, auto& view) {
         auto it = std::find_if(owners.begin(), owners.end(), [&](const auto& p) { return p.get() == &object; });
         if (it == owners.end()) return;
         owned = std::move(*it);
@@ -369,6 +369,12 @@ void findAll(SceneObject* o, const Pred& pred, std::vector<SceneObject*>& out) {
     if (pred(*o)) out.push_back(o);
     for (SceneObject* c : o->children()) findAll(c, pred, out);
 }
+std::size_t countTagged(const SceneObject* o, std::string_view tag) {
+    if (!o->activeInHierarchy()) return 0;
+    std::size_t n = o->tag() == tag ? 1 : 0;
+    for (const SceneObject* c : o->children()) n += countTagged(c, tag);
+    return n;
+}
 }  // namespace
 
 SceneObject* Scene::findWithTag(std::string_view tag) const {
@@ -383,6 +389,12 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     auto pred = [&](const SceneObject& o) { return o.tag() == tag; };
     for (SceneObject* r : rootView_) findAll(r, pred, out);
     return out;
+}
+
+std::size_t Scene::countWithTag(std::string_view tag) const {
+    std::size_t n = 0;
+    for (const SceneObject* r : rootView_) n += countTagged(r, tag);
+    return n;
 }
 
 SceneObject* Scene::find(std::string_view nameOrPath) const {

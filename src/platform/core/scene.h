@@ -4,6 +4,7 @@
 // compacted after the pass, destruction is queued and flushed once per frame.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ public:
     // Puts a detached object into the tree; it activates if its parent is active.
     SceneObject& attach(std::unique_ptr<SceneObject> object, SceneObject* parent = nullptr);
 
-    const std::vector<SceneObject*>& roots() const { return rootView_; }
+    const std::deque<SceneObject*>& roots() const { return rootView_; }
 
     // Destroy at the end of this frame, or after `delay` seconds of game time.
     void destroy(SceneObject& object, double delay = 0.0);
@@ -44,6 +45,8 @@ public:
     // Lookups over active objects (like the game expects).
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // How many active objects carry the tag (findAllWithTag's size, without the list).
+    std::size_t countWithTag(std::string_view tag) const;
     // By name anywhere in the tree, or by path from the root when it starts with '/'.
     SceneObject* find(std::string_view nameOrPath) const;
     // By path from the root, active or not ("Canvas/Panel/Button").
@@ -77,8 +80,9 @@ private:
 
     Engine& engine_;
     std::string name_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<SceneObject*> rootView_;
+    // Deques: teardown takes roots off the front one by one, in scene order.
+    std::deque<std::unique_ptr<SceneObject>> roots_;
+    std::deque<SceneObject*> rootView_;
     StepList physics_, frame_, late_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<ObjectRef> destroyObjects_;

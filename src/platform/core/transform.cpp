@@ -18,6 +18,15 @@ float wrapDegrees(float a) {
 }
 }  // namespace
 
+glm::quat lookRotation(glm::vec3 forward, glm::vec3 up) {
+    if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1, 0, 0, 0);
+    const glm::vec3 dir = glm::normalize(forward);
+    if (glm::dot(up, up) < 1e-12f || std::fabs(glm::dot(glm::normalize(up), dir)) > 0.9999f)
+        up = std::fabs(dir.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    // Our forward is +z, glm's quatLookAt looks down -z, so look away from the target.
+    return glm::quatLookAtLH(dir, up);
+}
+
 glm::quat quatFromEuler(glm::vec3 d) {
     const glm::vec3 r = glm::radians(d);
     const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
@@ -129,13 +138,9 @@ void Transform::setPositionAndRotation(glm::vec3 p, glm::quat q) {
 }
 
 void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
-    glm::vec3 dir = target - position();
+    const glm::vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    dir = glm::normalize(dir);
-    glm::vec3 up = worldUp;
-    if (std::fabs(glm::dot(glm::normalize(up), dir)) > 0.9999f) up = std::fabs(dir.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
-    // Our forward is +z, glm's quatLookAt looks down -z, so look away from the target.
-    setRotation(glm::quatLookAtLH(dir, up));
+    setRotation(lookRotation(dir, worldUp));
 }
 
 void Transform::rotate(glm::vec3 eulerDegrees, Space space) {

@@ -82,5 +82,8 @@ private:
 // Euler helpers in the game's convention (degrees, z then x then y).
 glm::quat quatFromEuler(glm::vec3 degrees);
 glm::vec3 eulerFromQuat(glm::quat q);  // each angle in [0, 360)
+// The rotation whose forward (+z) is `forward` and whose up leans to `up` (another up is
+// taken when the two are parallel); identity for a zero forward.
+glm::quat lookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
 
 }  // namespace platform

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
 #include "platform/input/key_names.h"
+#include "platform/services/file_read.h"
+#include "platform/services/log.h"
 
 namespace platform {
 namespace {
@@ -63,6 +62,7 @@ std::string parseLine(std::string_view rest, ScriptAction& a) {
         if (name.empty() || press.empty())
             return isButton ? "expected: button NAME down|up|tap" : "expected: key NAME down|up";
         a.name = isButton ? std::string(name) : normalizeKeyName(name);
+        if (!isButton && !isKnownKeyName(a.name)) return "unknown key '" + std::string(name) + "'";
         if (!parsePress(press, isButton, a.press))
             return std::string(isButton ? "button" : "key") + " action must be " + (isButton ? "down, up or tap" : "down or up") +
                    ", got '" + std::string(press) + "'";
@@ -98,7 +98,7 @@ bool parseInputScript(std::string_view text, std::string_view fileName, InputScr
         ScriptAction a;
         a.line = lineNo;
         if (std::string bad = parseLine(line, a); !bad.empty()) {
-            if (error) *error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + bad;
+            if (error) *error = oneLine(std::string(fileName) + ":" + std::to_string(lineNo) + ": " + bad);
             out.actions.clear();
             return false;
         }
@@ -110,14 +110,12 @@ bool parseInputScript(std::string_view text, std::string_view fileName, InputScr
 }
 
 bool loadInputScript(const std::string& path, InputScript& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot read the input script";
+    std::string text, why;
+    if (!readTextFile(path, text, &why)) {
+        if (error) *error = path + ": cannot read the input script (" + why + ")";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parseInputScript(ss.str(), path, out, error);
+    return parseInputScript(text, path, out, error);
 }
 
 }  // namespace platform

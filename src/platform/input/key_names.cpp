@@ -5,6 +5,8 @@
 #include <cctype>
 #include <utility>
 
+#include <SDL_keyboard.h>
+
 namespace platform {
 namespace {
 
@@ -30,6 +32,11 @@ std::string normalizeKeyName(std::string_view name) {
     for (const auto& [from, to] : aliases)
         if (n == from) return std::string(to);
     return n;
+}
+
+bool isKnownKeyName(std::string_view normalized) {
+    // SDL's own table of key names; it needs no initialised video subsystem.
+    return !normalized.empty() && SDL_GetKeyFromName(std::string(normalized).c_str()) != SDLK_UNKNOWN;
 }
 
 std::string normalizePadButtonName(std::string_view name) {

@@ -10,6 +10,9 @@ namespace platform {
 // "LeftArrow" -> "left", "Spacebar" -> "space").
 std::string normalizeKeyName(std::string_view name);
 
+// True when a keyboard has a key of this (normalized) name, as SDL names keys.
+bool isKnownKeyName(std::string_view normalized);
+
 // Controller button names ("a", "b", "x", "y", "start", "back", "leftshoulder", "dpup"...);
 // "south", "east", "west", "north" mean a, b, x, y.
 std::string normalizePadButtonName(std::string_view name);

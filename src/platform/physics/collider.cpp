@@ -45,6 +45,10 @@ void Collider::onDisable() {
     system_ = nullptr;
 }
 
+void Collider::onDestroy() {
+    if (PhysicsSystem* p = scene().engine().system<PhysicsSystem>()) p->colliderDestroyed(*this);
+}
+
 glm::vec3 Collider::closestPoint(glm::vec3 p) const {
     const ShapeDesc d = shapeDesc();
     const Transform& t = object().transform();

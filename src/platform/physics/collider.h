@@ -31,6 +31,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
     // Backend side: where this collider lives in the physics world.
     detail::BodyRecord* record() const { return record_; }

@@ -202,4 +202,15 @@ void PhysicsSystem::addExplosionForce(Rigidbody& body, float force, glm::vec3 ce
     body.addForceAtPosition(glm::normalize(dir) * (force * scale), nearest, mode);
 }
 
+int PhysicsSystem::addExplosionForce(const std::vector<Collider*>& colliders, float force, glm::vec3 centre, float radius,
+                                     float upwardsModifier, ForceMode mode) {
+    std::unordered_set<Rigidbody*> pushed;
+    for (Collider* c : colliders) {
+        Rigidbody* rb = c ? c->attachedRigidbody() : nullptr;
+        if (!rb || rb->isKinematic() || !pushed.insert(rb).second) continue;
+        addExplosionForce(*rb, force, centre, radius, upwardsModifier, mode);
+    }
+    return static_cast<int>(pushed.size());
+}
+
 }  // namespace platform

@@ -46,23 +46,64 @@ void PhysicsSystem::setGravity(glm::vec3 g) {
 // ---- filtering ----
 
 namespace {
-void refreshPairs(World& w, Collider& c) {
+btRigidBody* inBroadphase(Collider& c) {
     BodyRecord* r = c.record();
-    if (!r || !r->body || !r->body->getBroadphaseHandle()) return;
-    w.world.refreshBroadphaseProxy(r->body.get());
-    r->body->activate(true);
+    return r && r->body && r->body->getBroadphaseHandle() ? r->body.get() : nullptr;
+}
+
+// The pair filter runs again for every pair of one of the two (either side's refresh covers
+// the pair); only one is refreshed so the other keeps its contacts, a unit firing many shots
+// past its own colliders among them. Both wake up.
+void refreshPair(World& w, Collider& a, Collider& b) {
+    btRigidBody* ba = inBroadphase(a);
+    btRigidBody* bb = inBroadphase(b);
+    if (ba)
+        w.world.refreshBroadphaseProxy(ba);
+    else if (bb)
+        w.world.refreshBroadphaseProxy(bb);
+    if (ba) ba->activate(true);
+    if (bb) bb->activate(true);
+}
+}  // namespace
+
+namespace {
+void unlinkPartner(World& w, std::uint32_t slot, std::uint32_t partner) {
+    auto it = w.ignoredPartners.find(slot);
+    if (it == w.ignoredPartners.end()) return;
+    std::erase(it->second, partner);
+    if (it->second.empty()) w.ignoredPartners.erase(it);
 }
 }  // namespace
 
 void PhysicsSystem::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     sync();
-    const std::uint64_t key = pairKey(a.slotIndex(), b.slotIndex());
-    if (ignore)
-        world_->ignored.insert(key);
-    else
-        world_->ignored.erase(key);
-    refreshPairs(*world_, a);
-    refreshPairs(*world_, b);
+    World& w = *world_;
+    const std::uint32_t sa = a.slotIndex(), sb = b.slotIndex();
+    const std::uint64_t key = pairKey(sa, sb);
+    if (ignore) {
+        if (w.ignored.insert(key).second) {
+            w.ignoredPartners[sa].push_back(sb);
+            if (sa != sb) w.ignoredPartners[sb].push_back(sa);
+        }
+    } else if (w.ignored.erase(key)) {
+        unlinkPartner(w, sa, sb);
+        unlinkPartner(w, sb, sa);
+    }
+    refreshPair(w, a, b);
+}
+
+void PhysicsSystem::colliderDestroyed(Collider& c) {
+    // Pairs are keyed by slot; a later collider in the same slot must not inherit them.
+    World& w = *world_;
+    const std::uint32_t slot = c.slotIndex();
+    auto it = w.ignoredPartners.find(slot);
+    if (it == w.ignoredPartners.end()) return;
+    const std::vector<std::uint32_t> partners = std::move(it->second);
+    w.ignoredPartners.erase(it);
+    for (std::uint32_t p : partners) {
+        w.ignored.erase(pairKey(slot, p));
+        unlinkPartner(w, p, slot);
+    }
 }
 
 bool PhysicsSystem::isCollisionIgnored(const Collider& a, const Collider& b) const {

@@ -38,6 +38,8 @@ public:
     void setGravity(glm::vec3 g);
 
     // ---- collision filtering ----
+    // Ignored pairs last until either collider is destroyed (disabling keeps them). Only `a`'s
+    // contacts are looked at again (b's, when a is not in the world yet): pass the newcomer first.
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool isCollisionIgnored(const Collider& a, const Collider& b) const;
     void setLayerCollision(int layerA, int layerB, bool collide);  // the layer collision matrix
@@ -61,6 +63,10 @@ public:
     // body's closest point; upwardsModifier lowers the centre used for the direction.
     void addExplosionForce(Rigidbody& body, float force, glm::vec3 centre, float radius,
                            float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
+    // The same push for every dynamic body behind `colliders` (each collider's attached body),
+    // each body once however many of its colliders are listed. Returns how many bodies it went to.
+    int addExplosionForce(const std::vector<Collider*>& colliders, float force, glm::vec3 centre, float radius,
+                          float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
     // Brings the world up to date with the scene now (queries do it themselves).
     void sync();
@@ -70,6 +76,7 @@ public:
     // ---- component side ----
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
+    void colliderDestroyed(Collider& c);  // forgets its ignored pairs (its slot will be reused)
     void colliderChanged(Collider& c);
     void addRigidbody(Rigidbody& rb);
     void removeRigidbody(Rigidbody& rb);

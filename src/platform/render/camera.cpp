@@ -26,6 +26,14 @@ glm::vec3 Camera::worldToViewport(glm::vec3 world, float aspect) const {
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, -v.z};
 }
 
+bool Camera::worldToScreen(glm::vec3 world, glm::vec2 screenSize, glm::vec2& out) const {
+    const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f;
+    const glm::vec3 v = worldToViewport(world, aspect);
+    if (v.z <= nearClip) return false;
+    out = {v.x * screenSize.x, (1.0f - v.y) * screenSize.y};
+    return true;
+}
+
 Camera* Camera::main() {
     Camera* best = nullptr;
     bool bestTagged = false;

@@ -30,6 +30,9 @@ public:
     glm::mat4 projectionMatrix(float aspect) const;
     // A world point as viewport coordinates: x, y in 0..1 from the bottom left, z = distance in front (negative: behind).
     glm::vec3 worldToViewport(glm::vec3 world, float aspect) const;
+    // A world point as window pixels (origin top left, y down) for a screen of that size; false
+    // when it lies behind the camera (out is then left alone). Points off the sides still project.
+    bool worldToScreen(glm::vec3 world, glm::vec2 screenSize, glm::vec2& out) const;
 
     // The camera that is the view now (see the rule above), or null.
     static Camera* main();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -40,4 +41,9 @@ void setObserver(Observer observer);
 std::string_view toString(Severity severity);
 
 }  // namespace diag
+
+// A message built from text out of a file, made safe to print as one line: control
+// characters (a newline inside a name or key) are written as \xNN; everything else is kept.
+std::string oneLine(std::string_view text);
+
 }  // namespace platform

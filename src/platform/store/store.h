@@ -1,6 +1,8 @@
 // The saved key-value store the game keeps its progress and settings in.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,25 @@ struct StoreWrite {
     StoreValueKind kind = StoreValueKind::Int;
     int intValue = 0;       // meaningful when kind == Int
     float floatValue = 0;   // meaningful when kind == Float
+    // False when the write is only held in memory: the disk refused it (it is tried again) or
+    // the store keeps progress in memory this run. Reads see it either way.
+    bool landed = true;
+    // True for a held write that reached the disk on a later try (reported a second time).
+    bool retried = false;
+};
+
+// How saving goes, for the player: asked every frame, so it is a plain read.
+struct StoreStatus {
+    enum class Saving {
+        Saved,     // every write is on disk
+        Retrying,  // the disk refuses writes; they are held in memory and tried again
+        Off,       // progress is kept in memory only, for the rest of this run
+    };
+    Saving saving = Saving::Saved;
+    std::string problem;           // one line on what stops saving, when not Saved
+    std::size_t held = 0;          // changes not on disk
+    std::uint64_t recoveries = 0;  // times saving came back after Retrying (a change: "saved again")
+    std::string startNotice;       // what opening the store had to tell (a file set aside, ...), else empty
 };
 
 // Int and float keys, like a game preference store.
@@ -44,6 +65,12 @@ public:
     virtual void deleteKey(std::string_view key) = 0;
     // Every key with its value (kind Int or Float), sorted by key: a snapshot of the store.
     virtual std::vector<StoreWrite> entries() const = 0;
+
+    // How saving goes. A store that never touches a disk is always Saved.
+    virtual const StoreStatus& status() const {
+        static const StoreStatus saved;
+        return saved;
+    }
 
     // Sets the one observer told of every write after it happens (nullptr to clear).
     void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }

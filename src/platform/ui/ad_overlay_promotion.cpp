@@ -1,12 +1,13 @@
 // Promotion list parsing: every fault is refused with the file and field named.
 #include "platform/ui/ad_overlay_promotion.h"
 
-#include <fstream>
-#include <sstream>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/json_text.h"
+#include "platform/services/file_read.h"
+#include "platform/services/log.h"
 #include "platform/services/url.h"
 #include "platform/ui/rich_text.h"
 
@@ -52,15 +53,17 @@ std::string readTitle(const json& j, HouseTitle& t) {
 bool parsePromotion(std::string_view text, std::string_view label, std::vector<HouseTitle>& out, std::string* error) {
     out.clear();
     auto fail = [&](const std::string& message) {
-        if (error) *error = std::string(label) + ": " + message;
+        if (error) *error = oneLine(std::string(label) + ": " + message);  // keys come from the file
         out.clear();
         return false;
     };
     json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        return fail("not valid JSON (" + std::string(e.what()) + ")");
+    JsonFault fault;
+    if (!parseJsonText(text, doc, fault)) {
+        const std::string at = jsonLineColumn(text, fault.byte);
+        if (fault.kind == JsonFault::Kind::Syntax) return fail("not valid JSON (" + fault.what + " at " + at + ")");
+        const std::string path = jsonPathText(fault.path);
+        return fail((path.empty() ? "" : path + ": ") + fault.what + " (" + at + ")");
     }
     if (!doc.is_object()) return fail("expected an object {\"titles\": [...]}");
     for (const auto& [key, value] : doc.items())
@@ -79,14 +82,12 @@ bool parsePromotion(std::string_view text, std::string_view label, std::vector<H
 
 bool loadPromotion(const std::filesystem::path& file, std::vector<HouseTitle>& out, std::string* error) {
     out.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = file.string() + ": cannot be read";
+    std::string text, why;
+    if (!readTextFile(file, text, &why)) {
+        if (error) *error = file.string() + ": cannot be read: " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parsePromotion(ss.str(), file.string(), out, error);
+    return parsePromotion(text, file.string(), out, error);
 }
 
 }  // namespace platform

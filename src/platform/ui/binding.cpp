@@ -1,18 +1,11 @@
 // Bindings: checking them at load and calling them through the registry.
 #include "platform/ui/binding.h"
 
+#include "platform/content/json_numbers.h"
 #include "platform/content/registry.h"
 #include "platform/services/log.h"
 
 namespace platform {
-
-OpArg opArgFromJson(const nlohmann::json& v) {
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number()) return v.get<float>();
-    if (v.is_string()) return v.get<std::string>();
-    return std::monostate{};
-}
 
 std::string FieldCodec<Binding>::check(const nlohmann::json& v, const RefChecker& refs) {
     if (!v.is_object()) return "expected " + kind();
@@ -31,7 +24,7 @@ void FieldCodec<Binding>::assign(Binding& out, const nlohmann::json& v, const Re
     out.target = ObjectRef(refs.object(refId(v["target"])));
     out.op = v["op"].get<std::string>();
     const nlohmann::json arg = v.contains("arg") ? v["arg"] : nlohmann::json();
-    out.arg = opArgFromJson(arg);
+    opArgFromJson(arg, out.arg);  // checked at load
     out.passValue = arg.is_null();
 }
 
@@ -53,8 +46,9 @@ int callBindings(const std::vector<Binding>& bindings, const OpArg& value) {
         }
         Component* component = nullptr;
         const Operation* op = nullptr;
+        const OpArg& given = b.passValue ? value : b.arg;
         for (const auto& c : target->components()) {
-            if (const Operation* o = findOperation(typeOf(*c), b.op)) {
+            if (const Operation* o = findOperation(typeOf(*c), b.op, given)) {
                 component = c.get();
                 op = o;
                 break;
@@ -64,7 +58,6 @@ int callBindings(const std::vector<Binding>& bindings, const OpArg& value) {
             diag::warn("ui", "binding: '" + target->path() + "' has no operation '" + b.op + "'");
             continue;
         }
-        const OpArg& given = b.passValue ? value : b.arg;
         OpArg fitted;
         if (!coerceArg(op->arg, given, fitted)) {
             diag::warn("ui", "binding '" + b.op + "' takes " + std::string(argKindName(op->arg)));

@@ -23,9 +23,6 @@ struct Binding {
 // operation are skipped with a diagnostic. Returns how many were called.
 int callBindings(const std::vector<Binding>& bindings, const OpArg& value = {});
 
-// The OpArg an authored JSON argument stands for (null or absent: none).
-OpArg opArgFromJson(const nlohmann::json& v);
-
 template <>
 struct FieldCodec<Binding> {
     static std::string kind() { return "a binding {\"target\": \"#id\", \"op\": name, \"arg\": value}"; }

@@ -14,7 +14,7 @@ namespace platform {
 
 enum class FillMethod { Horizontal, Radial };
 
-// Sprites: "" or "white" (a plain rect), "rounded", "circle", "ring", "arrow", or the name of a
+// Sprites: "" or "white" (a plain rect), "rounded", "circle", "ring", "arrow", "star", or the name of a
 // texture the renderer knows (drawn as a plain rect when it knows none).
 class UiImage : public Component {
 public:

@@ -43,6 +43,14 @@ void Minimap::collect() {
             shapes_.push_back(shape);
         }
     }
+    markers_.clear();
+    for (std::size_t t = 0; t < markerTags.size(); ++t) {
+        const Color color = t < markerColors.size() ? markerColors[t] : Color(1.0f, 1.0f, 1.0f, 1.0f);
+        for (SceneObject* o : scene().findAllWithTag(markerTags[t])) {
+            const glm::vec3 p = o->transform().position();
+            markers_.push_back({{p.x, p.z}, color, t});
+        }
+    }
 }
 
 void Minimap::refreshIfDue(double realTime) {

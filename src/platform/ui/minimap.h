@@ -1,4 +1,5 @@
-// Minimap: a top-down map around the player drawn from tagged scene objects, with a heading arrow.
+// Minimap: a top-down map around the player drawn from tagged scene objects (footprints, and
+// markers for things to find), with a heading arrow.
 #pragma once
 
 #include <string>
@@ -21,6 +22,13 @@ struct MinimapShape {
     Color color;
 };
 
+// One marker: a dot at a tagged object's position, the same size whatever the object's.
+struct MinimapMarker {
+    glm::vec2 center{0.0f};  // world x, z
+    Color color;
+    std::size_t tag = 0;     // index into markerTags
+};
+
 class Minimap : public Component {
 public:
     ObjectRef player;              // followed; the arrow shows its heading
@@ -31,11 +39,18 @@ public:
     Color background{0.08f, 0.1f, 0.12f, 0.85f};
     Color arrowColor{1.0f, 0.3f, 0.2f, 1.0f};
     float refreshSeconds = 0.5f;   // how often the tagged objects are collected again
+    // Things to find (pickups, targets, enemies): a dot per active object with one of these
+    // tags, drawn over the footprints in this order.
+    std::vector<std::string> markerTags;
+    std::vector<Color> markerColors;
+    float markerRadius = 4.0f;     // reference pixels
 
     // Sets the followed object.
     void setPlayer(SceneObject* p);  // retargets the map (traced as "minimap")
     // The shapes from the last collection (world space).
     const std::vector<MinimapShape>& shapes() const { return shapes_; }
+    // The markers from the last collection.
+    const std::vector<MinimapMarker>& markers() const { return markers_; }
     // Collects the tagged objects now.
     void collect();
     // Collects again when refreshSeconds of real time have passed since the last collection.
@@ -50,6 +65,7 @@ public:
 
 private:
     std::vector<MinimapShape> shapes_;
+    std::vector<MinimapMarker> markers_;
     double lastCollect_ = -1e9;
 };
 

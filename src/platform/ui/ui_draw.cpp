@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"
+#include "platform/ui/objective_pointer.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -81,6 +84,21 @@ void drawPie(ImDrawList* dl, glm::vec2 c, float radius, float amount, ImU32 colo
     }
 }
 
+// A five-pointed star, point up: the inner pentagon and a triangle on each of its sides.
+void drawStar(ImDrawList* dl, glm::vec2 c, float radius, ImU32 color) {
+    const SeamlessFill seamless(dl);
+    const float inner = radius * 0.42f;
+    ImVec2 tips[5], joins[5];
+    for (int k = 0; k < 5; ++k) {
+        const float a = 1.2566371f * static_cast<float>(k);  // a fifth of a turn, clockwise from 12 o'clock
+        const float b = a + 0.6283185f;
+        tips[k] = ImVec2(c.x + std::sin(a) * radius, c.y - std::cos(a) * radius);
+        joins[k] = ImVec2(c.x + std::sin(b) * inner, c.y - std::cos(b) * inner);
+    }
+    dl->AddConvexPolyFilled(joins, 5, color);
+    for (int k = 0; k < 5; ++k) dl->AddTriangleFilled(joins[(k + 4) % 5], tips[k], joins[k], color);
+}
+
 }  // namespace
 
 // Everything one draw pass needs.
@@ -88,12 +106,24 @@ struct UiPainter {
     ImDrawList* dl;
     const std::function<void*(float)>& fonts;
     const std::function<void*(std::string_view)>& textures;
+    glm::vec2 screen;  // window pixels
 
     ImFont* font(float px, bool bold = false) const {
         if (fonts)
             if (void* f = fonts(px)) return static_cast<ImFont*>(f);
         if (ImFont* f = uiFont(px, bold)) return f;
         return ImGui::GetFont();
+    }
+
+    // A crosshair: a ring with four ticks pointing in at the mark.
+    void marker(const PlacedMarker& m) const {
+        const ImU32 u = col(m.style.color);
+        const float r = m.sizePixels * 0.5f;
+        const float thick = std::max(1.5f, m.sizePixels * 0.06f);
+        const glm::vec2 c = m.screen;
+        dl->AddCircle(iv(c), r * 0.7f, u, 40, thick);
+        for (glm::vec2 d : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)})
+            dl->AddLine(iv(c + d * r), iv(c + d * (r * 0.4f)), u, thick);
     }
 
     void image(const UiImage& img, const UiNode& n, const Button* button) const {
@@ -107,6 +137,10 @@ struct UiPainter {
             if (s == "ring") dl->AddCircle(iv(r.center()), radius * 0.85f, u, 48, radius * 0.25f);
             else if (img.fillMethod == FillMethod::Radial && img.fillAmount < 1.0f) drawPie(dl, r.center(), radius, img.fillAmount, u);
             else dl->AddCircleFilled(iv(r.center()), radius, u, 48);
+            return;
+        }
+        if (s == "star") {
+            drawStar(dl, r.center(), std::min(r.w, r.h) * 0.5f, u);
             return;
         }
         if (s == "arrow") {
@@ -232,10 +266,50 @@ struct UiPainter {
             for (int i = 0; i < 4; ++i) q[i] = m.project(s.center + right * (k[i].x * s.halfSize.x) + fwd * (k[i].y * s.halfSize.y), r);
             dl->AddQuadFilled(iv(q[0]), iv(q[1]), iv(q[2]), iv(q[3]), col(s.color));
         }
+        const float dot = m.markerRadius * n.pixelScale.y;
+        for (const MinimapMarker& mk : m.markers()) {
+            const glm::vec2 p = m.project(mk.center, r);
+            dl->AddCircleFilled(iv(p), dot + 1.5f, IM_COL32(0, 0, 0, 170), 16);
+            dl->AddCircleFilled(iv(p), dot, col(mk.color), 16);
+        }
         const std::vector<glm::vec2> arrow = m.arrow(r);
         dl->AddTriangleFilled(iv(arrow[0]), iv(arrow[1]), iv(arrow[2]), col(m.arrowColor));
         dl->PopClipRect();
         dl->AddRect(iv(r.min()), iv(r.max()), IM_COL32(255, 255, 255, 120), 0.0f, 0, 2.0f);
+    }
+
+    void pointer(const ObjectivePointer& p, const UiNode& n) const {
+        const Camera* cam = Camera::main();
+        if (!p.target() || !p.player() || !cam) return;
+        const Rect& r = n.rect;
+        const float scale = n.pixelScale.y;
+        const glm::vec3 v = cam->worldToViewport(p.aimPoint(), screen.x / std::max(screen.y, 1.0f));
+        std::vector<Rect> areas;
+        for (const SceneObject* child : p.object().children())
+            if (const RectTransform* rt = child->getComponent<RectTransform>(); rt && child->activeInHierarchy())
+                areas.push_back(rt->screenRect());
+        if (areas.empty()) areas.push_back(r);
+        const PointerPlacement at = ObjectivePointer::place(v, Rect{0.0f, 0.0f, screen.x, screen.y}, areas, p.margin * scale);
+        const float len = p.size * scale;
+        const float a = glm::radians(at.angleDegrees);
+        const glm::vec2 dir{std::sin(a), -std::cos(a)};
+        const glm::vec2 side{-dir.y, dir.x};
+        // In view the arrow hangs just over the objective; at the edge its tip touches the edge line.
+        const glm::vec2 tip = at.inView ? at.position - glm::vec2(0.0f, len * 0.25f) : at.position + dir * (len * 0.5f);
+        const glm::vec2 back = tip - dir * len;
+        const glm::vec2 q[3] = {tip, back + side * (len * 0.45f), back - side * (len * 0.45f)};
+        dl->AddTriangleFilled(iv(q[0] + dir * 2.0f), iv(q[1] - dir + side * 2.0f), iv(q[2] - dir - side * 2.0f), IM_COL32(0, 0, 0, 150));
+        dl->AddTriangleFilled(iv(q[0]), iv(q[1]), iv(q[2]), col(p.color));
+        if (!p.showDistance) return;
+        const std::string label = std::to_string(static_cast<int>(std::lround(p.distance()))) + " m";
+        const float px = 18.0f * scale;
+        ImFont* f = font(px, true);
+        const ImVec2 size = f->CalcTextSizeA(px, FLT_MAX, 0.0f, label.c_str());
+        // Behind the arrow, on the screen's side of it.
+        const glm::vec2 c = back - dir * (std::max(size.x, size.y) * 0.5f + 4.0f * scale);
+        const ImVec2 at2(c.x - size.x * 0.5f, c.y - size.y * 0.5f);
+        dl->AddRectFilled(ImVec2(at2.x - 4, at2.y - 1), ImVec2(at2.x + size.x + 4, at2.y + size.y + 1), IM_COL32(0, 0, 0, 140), 4.0f);
+        dl->AddText(f, px, at2, col(p.color), label.c_str());
     }
 
     void stick(const TouchStick& s, const UiNode& n) const {
@@ -268,7 +342,8 @@ struct UiPainter {
 void UISystem::draw(Engine& engine) {
     if (!ImGui::GetCurrentContext()) return;
     layout(engine.scene());  // behaviours moved things since frameBegin
-    UiPainter p{ImGui::GetBackgroundDrawList(), fontSource_, textureSource_};
+    UiPainter p{ImGui::GetBackgroundDrawList(), fontSource_, textureSource_, screen_};
+    for (const PlacedMarker& m : markers_.placed(screen_)) p.marker(m);
     for (const UiNode& n : nodes_) {
         SceneObject* o = n.object.get();
         if (!o || !o->activeInHierarchy()) continue;
@@ -276,6 +351,7 @@ void UISystem::draw(Engine& engine) {
         if (const UiImage* img = o->getComponent<UiImage>(); img && img->enabled()) p.image(*img, n, button);
         if (const Slider* s = o->getComponent<Slider>(); s && s->enabled()) p.slider(*s, n);
         if (const Minimap* m = o->getComponent<Minimap>(); m && m->enabled()) p.minimap(*m, n);
+        if (const ObjectivePointer* op = o->getComponent<ObjectivePointer>(); op && op->enabled()) p.pointer(*op, n);
         if (const TouchStick* s = o->getComponent<TouchStick>(); s && s->enabled()) p.stick(*s, n);
         if (const TouchButton* b = o->getComponent<TouchButton>(); b && b->enabled()) p.touchButton(*b, n);
         if (const Text* t = o->getComponent<Text>(); t && t->enabled()) p.text(*t, n);

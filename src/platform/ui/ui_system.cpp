@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"
+#include "platform/ui/objective_pointer.h"
 #include "platform/ui/pointer_target.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -239,6 +240,7 @@ void UISystem::handleSliderKeys() {
 }
 
 void UISystem::frameBegin(Engine& engine) {
+    markers_.clear();
     layout(engine.scene());
     handlePointers(engine);
     handleHotkeys();
@@ -247,6 +249,9 @@ void UISystem::frameBegin(Engine& engine) {
     for (const UiNode& n : nodes_)
         if (SceneObject* o = n.object.get())
             if (Minimap* m = o->getComponent<Minimap>(); m && m->isActiveAndEnabled()) m->refreshIfDue(now);
+    for (const UiNode& n : nodes_)
+        if (SceneObject* o = n.object.get())
+            if (ObjectivePointer* p = o->getComponent<ObjectivePointer>(); p && p->isActiveAndEnabled()) p->refreshIfDue(now);
 }
 
 void UISystem::sceneUnloading(Engine&, Scene&) {
@@ -255,6 +260,7 @@ void UISystem::sceneUnloading(Engine&, Scene&) {
     captures_.clear();
     focus_.reset();
     nodes_.clear();
+    markers_.clear();
 }
 
 }  // namespace platform

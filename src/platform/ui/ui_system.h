@@ -18,6 +18,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/screen_markers.h"
 #include "platform/ui/ui_geometry.h"
 
 namespace platform {
@@ -69,6 +70,11 @@ public:
     // Presses a button now; traced with its path and whether it fired. True when it fired.
     bool click(Button& button, std::string_view source);
 
+    // Marks over world points (crosshairs), renewed by their owners every frame, cleared as
+    // each frame begins and drawn under the canvases.
+    ScreenMarkers& screenMarkers() { return markers_; }
+    const ScreenMarkers& screenMarkers() const { return markers_; }
+
     // The slider that takes left/right keys (the last one pressed), or null.
     Slider* focusedSlider() const;
 
@@ -108,6 +114,7 @@ private:
     std::map<int, Capture> captures_;  // by pointer id
     Ref<Component> focus_;
     Cover cover_;
+    ScreenMarkers markers_;
     std::shared_ptr<bool> alive_;
 
     void handlePointers(Engine& engine);
@@ -118,7 +125,7 @@ private:
 };
 
 // Registers every UI component type (Canvas, RectTransform, Image, Text, Button, Slider,
-// Minimap, ScaleTween, RotationTween, TouchStick, TouchButton, AdTester) with their authored fields.
+// Minimap, ObjectivePointer, ScaleTween, RotationTween, TouchStick, TouchButton, AdTester) with their authored fields.
 void registerUiTypes(class Registry& registry);
 
 }  // namespace platform

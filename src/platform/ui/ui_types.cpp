@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"
+#include "platform/ui/objective_pointer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -68,7 +69,19 @@ void registerUiTypes(Registry& registry) {
         .field("tagColors", &Minimap::tagColors)
         .field("background", &Minimap::background)
         .field("arrowColor", &Minimap::arrowColor)
-        .field("refreshSeconds", &Minimap::refreshSeconds);
+        .field("refreshSeconds", &Minimap::refreshSeconds)
+        .field("markerTags", &Minimap::markerTags)
+        .field("markerColors", &Minimap::markerColors)
+        .field("markerRadius", &Minimap::markerRadius);
+    registry.add<ObjectivePointer>("ObjectivePointer")
+        .field("tags", &ObjectivePointer::tags)
+        .field("playerTag", &ObjectivePointer::playerTag)
+        .field("color", &ObjectivePointer::color)
+        .field("size", &ObjectivePointer::size)
+        .field("margin", &ObjectivePointer::margin)
+        .field("lift", &ObjectivePointer::lift)
+        .field("showDistance", &ObjectivePointer::showDistance)
+        .field("refreshSeconds", &ObjectivePointer::refreshSeconds);
     registry.add<ScaleTween>("ScaleTween")
         .field("minScale", &ScaleTween::minScale)
         .field("maxScale", &ScaleTween::maxScale)

@@ -70,8 +70,16 @@ TEST(FrontEndLoop, FromAFreshInstallThroughALevelAndBackToTheNextLevel) {
         << "winning level 1 opens level 2";
     ASSERT_FALSE(writes["Cash"].empty());
     EXPECT_EQ(writes["Cash"].back(), 2000) << "the coin goal, then the success reward";
-    // Back in the menu it opens on the level selection with level 2 preselected.
+    ASSERT_EQ(writes["stars1"].size(), 1u) << "the win's stars are saved";
+    EXPECT_GE(writes["stars1"].front(), 1);
+    EXPECT_EQ(writes["besttime1"].size(), 1u);
+    // Back in the menu it opens on the level selection with level 2 preselected and level 1's stars.
     EXPECT_EQ(writes["selectedlevel"].back(), 2);
+    bool starsShown = false;
+    for (const auto& j : trace)
+        if (j["kind"] == "activation" && j["object"] == "/UI/LevelSelection/LevelGrid/Level01/Stars" && j["active"] == true)
+            starsShown = true;
+    EXPECT_TRUE(starsShown) << "level 1's button shows its stars";
     EXPECT_TRUE(has("Level_Selected_M_0_L_2"));
     fs::remove_all(dir);
 }

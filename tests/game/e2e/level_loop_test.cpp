@@ -95,6 +95,10 @@ TEST_F(LevelLoop, CoinsWinTheLevelThroughTheDanceAndNext1LoadsLevel2) {
     EXPECT_NEAR(r.when("store_write", {{"key", "Cash"}, {"value", 250 + 1000 + 1000}}), success, 0.05);
     EXPECT_NEAR(r.when("time_scale", {{"scale", 0.0}}), success + 4.0, 0.05) << "the game freezes 4 s after the panel";
     EXPECT_EQ(r.count("analytics", {{"event", "GP_Sucess_M_0_L_1"}}), 1);
+    // The win's record: the time from Start to the goal, three stars on a 130 s level.
+    EXPECT_NEAR(r.when("outcome", {{"outcome", "won"}}), paid, 0.05);
+    EXPECT_NEAR(r.when("store_write", {{"key", "stars1"}, {"value", 3}}), success, 0.05);
+    EXPECT_NEAR(r.when("store_write", {{"key", "besttime1"}}), success, 0.05);
     // Next1 on the frozen game: level 2 is saved and the gameplay scene loads again.
     EXPECT_GT(r.when("store_write", {{"key", "selectedlevel"}, {"value", 2}}), success);
     EXPECT_GE(r.when("analytics", {{"event", "GP_Show_M_0_L_2"}}), 0.0) << "level 2 has started";
@@ -111,6 +115,7 @@ TEST_F(LevelLoop, RunningOutOfTimeFailsTheLevelAndRestartPlaysItAgain) {
     ASSERT_GT(timeUp, 129.0);
     EXPECT_GE(failed, timeUp) << "time-up first, then the failure";
     EXPECT_NEAR(failed, timeUp, 0.05);
+    EXPECT_NEAR(r.when("outcome", {{"outcome", "lost"}, {"reason", "time"}}), timeUp, 0.05) << "lost for the time";
     EXPECT_GE(r.when("activation", {{"object", "/UI/FailPanel"}, {"active", true}}), timeUp);
     EXPECT_LT(r.when("activation", {{"object", "/UI/TimeUpPanel"}, {"active", true}}), 0.0) << "not the time-up panel";
     EXPECT_EQ(r.count("analytics", {{"event", "GP_Show_M_0_L_1"}}), 2) << "Restart plays level 1 again";

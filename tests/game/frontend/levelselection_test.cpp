@@ -19,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/tweens.h"
 #include "progress/savedkeys.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -39,13 +40,29 @@ json lockedButton(const std::string& id, const Strings& children) {
     return b;
 }
 
-// The selection panel, inactive until the menu opens it.
-json selectionScene(int levelButtons, int modeButtons) {
+// A level button's stars row: three dim stars, each with its lit star.
+json starsRow(const std::string& id) {
+    json row = node(id, false);
+    json stars = json::array();
+    for (int i = 1; i <= 3; ++i) {
+        json star = node(id + "Star" + std::to_string(i));
+        star["children"] = json::array({node(id + "Lit" + std::to_string(i), false)});
+        stars.push_back(star);
+    }
+    row["children"] = stars;
+    return row;
+}
+
+// The selection panel, inactive until the menu opens it; with `stars` each level button has a
+// stars row listed in "levelstars".
+json selectionScene(int levelButtons, int modeButtons, bool stars = false) {
     json panel = node("LevelPanel", false);
     json kids = json::array({node("Seasons", false), node("Grid", false)});
     json levels = json::array(), modes = json::array(), locks = json::array();
     for (int k = 1; k <= levelButtons; ++k) {
-        kids.push_back(lockedButton("L" + std::to_string(k), {"Lock", "Label", "Marker"}));
+        json button = lockedButton("L" + std::to_string(k), {"Lock", "Label", "Marker"});
+        if (stars) button["children"].push_back(starsRow("L" + std::to_string(k) + "Stars"));
+        kids.push_back(button);
         levels.push_back("#L" + std::to_string(k));
     }
     for (int m = 0; m < modeButtons; ++m) {
@@ -55,8 +72,11 @@ json selectionScene(int levelButtons, int modeButtons) {
         locks.push_back("#ML" + std::to_string(m));
     }
     panel["children"] = kids;
+    json rows = json::array();
+    for (int k = 1; stars && k <= levelButtons; ++k) rows.push_back("#L" + std::to_string(k) + "Stars");
     panel["components"] = json::array({{{"type", "levelselection"},
                                         {"levels", levels},
+                                        {"levelstars", rows},
                                         {"buttonSound", "click"},
                                         {"lvlselection", "#Grid"},
                                         {"seasonselection", "#Seasons"},
@@ -90,11 +110,11 @@ protected:
     }
 
     // Builds the panel and opens it inside a frame, as the menu does.
-    void open(int levelButtons = 40, int modeButtons = 4) {
+    void open(int levelButtons = 40, int modeButtons = 4, bool stars = false) {
         makeEngine(&trace);
         engine->addSystem(std::make_unique<platform::AudioSystem>(false));
         engine->setTimeScale(0.0);
-        load(selectionScene(levelButtons, modeButtons).dump());
+        load(selectionScene(levelButtons, modeButtons, stars).dump());
         step(1);
         opened = analytics.events().size();
         obj("LevelPanel")->setActive(true);
@@ -227,6 +247,37 @@ TEST_F(LevelSelection, ClosingThePanelHidesBothSubPanelsAndReopeningStartsAtTheC
     EXPECT_EQ(Strings(analytics.events().begin() + static_cast<long>(events), analytics.events().end()),
               (Strings{"Mode_Selection_Show", "Level_Selection_Show", "Level_Selected_M_0_L_1"}));
 }
+
+struct StarsCase {
+    const char* label;
+    int level;
+    int saved;   // "stars" + level in the store; -1: absent
+    int shown;   // lit stars on its button; 0: the row is hidden
+};
+
+class LevelStars : public LevelSelection, public ::testing::WithParamInterface<StarsCase> {};
+
+// Levels 1..4 are open; every other level keeps its row hidden whatever the store says.
+TEST_P(LevelStars, AnOpenWonLevelShowsItsSavedStars) {
+    const StarsCase c = GetParam();
+    store.setInt(savedkeys::unlockedlevels, 4);
+    if (c.saved >= 0) store.setInt(savedkeys::stars(c.level), c.saved);
+    open(40, 4, true);
+    const std::string id = "L" + std::to_string(c.level) + "Stars";
+    const std::string row = "L" + std::to_string(c.level) + "/" + id;
+    EXPECT_EQ(on(row), c.shown > 0);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string k = std::to_string(i);
+        EXPECT_EQ(on(row + "/" + id + "Star" + k + "/" + id + "Lit" + k), i <= c.shown) << "star " << i;
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Frontend, LevelStars,
+                         ::testing::Values(StarsCase{"three stars", 1, 3, 3}, StarsCase{"one star", 2, 1, 1},
+                                           StarsCase{"never won", 3, -1, 0}, StarsCase{"two stars on the newest", 4, 2, 2},
+                                           StarsCase{"a locked level", 5, 2, 0}, StarsCase{"an edited value", 2, 9, 0}),
+                         testsupport::NameFromLabel());
 
 // A short grid or mode list never reads past its end: one warning per missing element.
 TEST_F(LevelSelection, ShortContentIsWarnedAboutAndSkipped) {

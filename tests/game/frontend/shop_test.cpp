@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ std::string shopScene(const std::vector<int>& prices, json extraShopFields = jso
     panel["children"].push_back(price);
     panel["children"].push_back(node("Buy"));
     panel["children"].push_back(node("NoCash", false));
+    // The price box's coin and "Owned" caption and the names line (listed only when a test asks).
+    panel["children"].push_back(node("PriceCoin"));
+    panel["children"].push_back(node("Owned", false));
+    json names = node("Names");
+    names["components"] = json::array({{{"type", "Text"}, {"text", "unset"}}});
+    panel["children"].push_back(names);
 
     json shop = {{"type", "gunselection"}, {"Guns", guns},       {"cost", prices},     {"guncost", "#Price"},
                  {"buybutton", "#Buy"},    {"nocash", "#NoCash"}, {"buttonSound", "click"}};
@@ -201,6 +208,69 @@ INSTANTIATE_TEST_SUITE_P(Balances, ShopPurchase,
                                            Purchase{"plenty buys", 2000, true}, Purchase{"no coins is refused", 0, false}),
                          testsupport::NameFromLabel());
 
+// A store edited by hand can hold any price; paying it never wraps the balance around.
+struct OddPrice {
+    const char* label;
+    int cash;
+    int price;
+    int cashAfter;
+};
+
+class ShopOddPrice : public ShopFixture, public ::testing::WithParamInterface<OddPrice> {};
+
+TEST_P(ShopOddPrice, PayingAStoredPriceStaysWithinTheBalanceRange) {
+    const OddPrice p = GetParam();
+    store.setInt("Cash", p.cash);
+    store.setInt("firsttime", 1);
+    store.setInt("costgun1", p.price);
+    gunselection& shop = open();
+    shop.right();
+    shop.buygun();
+    EXPECT_EQ(key("Cash"), p.cashAfter);
+    EXPECT_TRUE(gunselection::isOwned(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prices, ShopOddPrice,
+    ::testing::Values(OddPrice{"an ordinary price", 800, 500, 300}, OddPrice{"a free robot", 7, 0, 7},
+                      OddPrice{"a negative price adds coins", 100, -50, 150},
+                      OddPrice{"the smallest int stops at the top", 100, std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max()}),
+    testsupport::NameFromLabel());
+
+// What the price box and the names line show as the player browses and buys.
+TEST_F(ShopOwnership, ThePriceBoxSaysOwnedAndTheNamesLineMarksTheRobotShown) {
+    store.setInt("Cash", 600);
+    const json fields = {{"priceicon", "#PriceCoin"}, {"owned", "#Owned"}, {"names", "#Names"},
+                         {"gunnames", {"Striker", "Bulwark", "Falcon"}}};
+    gunselection& shop = open(kPrices, fields);
+    const struct Step {
+        const char* what;
+        void (gunselection::*action)();
+        int shown;
+        bool owned;
+    } steps[] = {{"the free first robot", nullptr, 0, true},
+                 {"a robot for sale", &gunselection::right, 1, false},
+                 {"bought", &gunselection::buygun, 1, true},
+                 {"one too dear", &gunselection::right, 2, false},
+                 {"refused", &gunselection::buygun, 2, false},
+                 {"round to the first", &gunselection::right, 0, true}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        if (st.action) (shop.*st.action)();
+        EXPECT_EQ(shop.i, st.shown);
+        EXPECT_EQ(active("/Shop/Owned"), st.owned);
+        EXPECT_EQ(active("/Shop/PriceCoin"), !st.owned);
+        EXPECT_EQ(label(), st.owned ? "" : std::to_string(kPrices[static_cast<std::size_t>(st.shown)]))
+            << "the price label keeps its rule";
+        EXPECT_EQ(obj("/Shop/Names")->getComponent<platform::Text>()->text,
+                  gunselection::namesLine({"Striker", "Bulwark", "Falcon"}, st.shown));
+    }
+    EXPECT_EQ(gunselection::namesLine({"Striker", "Bulwark", "Falcon"}, 1),
+              "Striker  -  <color=#ffd24a><b>Bulwark</b></color>  -  Falcon");
+    EXPECT_EQ(warnings, 0);
+}
+
 TEST_F(ShopOwnership, OwnershipOutlivesAReloadOfTheMenu) {
     store.setInt("Cash", 1500);
     gunselection& first = open();
@@ -209,10 +279,14 @@ TEST_F(ShopOwnership, OwnershipOutlivesAReloadOfTheMenu) {
     first.buygun();
     ASSERT_EQ(key("Gun"), 2);
     ASSERT_EQ(key("Cash"), 0);
+    const platform::Ref<gunselection> earlier(&first);
 
     gunselection& again = open();
-    EXPECT_NE(&again, &first);
-    EXPECT_EQ(gunselection::instance.get(), &again);  // the earlier shop died with its scene
+    // The earlier shop died with its scene (its handle reads empty even where the allocator
+    // hands its memory to the new shop), and the new scene's shop is the one instance.
+    EXPECT_FALSE(earlier);
+    EXPECT_EQ(gunselection::instance.get(), obj("/Shop")->getComponent<gunselection>());
+    EXPECT_EQ(gunselection::instance.get(), &again);
     EXPECT_EQ(key("Gun"), 0);                        // reopening shows the owned character 0
     EXPECT_EQ(again.cost, (std::vector<int>{0, 500, 2}));
     again.left();

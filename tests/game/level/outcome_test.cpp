@@ -2,6 +2,7 @@
 // target, the failure step, one outcome per level, and the enemy sequence.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,6 +171,24 @@ TEST_F(Outcome, AnAwardAfterTheGoalCountsButPaysNothingMore) {
     EXPECT_EQ(cash(), kStartCash + 1000);
     ASSERT_EQ(probe->calls.size(), 1u);
     EXPECT_NEAR(probe->calls[0].second - t0, 10.0, 0.05);
+}
+
+// A balance near the largest int: the win fills it to the top instead of wrapping negative
+// (which the menu would then "repair" to zero).
+TEST_F(Outcome, AWinNearTheLargestBalanceStopsAtTheTop) {
+    open();
+    store.setInt(savedkeys::Cash, std::numeric_limits<int>::max() - 10);
+    lm->coinscount(kGoal);
+    EXPECT_EQ(cash(), std::numeric_limits<int>::max());
+}
+
+// Awards keep counting after the goal; their total stops at the largest int.
+TEST_F(Outcome, TheLevelsCoinTotalStopsAtTheTop) {
+    open();
+    lm->coinscount(std::numeric_limits<int>::max() - 5);
+    lm->coinscount(500);
+    EXPECT_EQ(lm->coinsearned, std::numeric_limits<int>::max());
+    EXPECT_EQ(cash(), std::numeric_limits<int>::max()) << "the deciding award pays its total, stopped at the top";
 }
 
 TEST_F(Outcome, FailcallAfterTheGoalDoesNothing) {

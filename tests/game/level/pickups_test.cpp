@@ -2,15 +2,21 @@
 // the indicators and what is left of the pickup; the same through the physics world.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "combat/DamageManager.h"
 #include "level/checkpoint.h"
 #include "level/newpick.h"
 #include "level_fixture.h"
+#include "platform/audio/audio_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/trace.h"
 #include "platform/ui/slider.h"
 #include "support/case_names.h"
 
@@ -31,10 +37,18 @@ class Pickups : public LevelFixture {
 protected:
     levelmanager* lm = nullptr;
     newpick* pick = nullptr;
+    platform::Trace trace;
+    std::string traceFile;
 
     // Level 1 (the robot is the active form) with pickups far from it, the indicators,
-    // the health bar and two checkpoints with their beacons.
+    // the health bar and two checkpoints with their beacons; sounds are traced.
     void open(bool withPhysics = false) {
+        traceFile = ::testing::TempDir() + "pickups_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
+        ASSERT_TRUE(trace.open(traceFile));
+        makeEngine(&trace);
+        engine->addSystem(std::make_unique<platform::AnimationSystem>());
+        engine->addSystem(std::make_unique<platform::AudioSystem>(false));
         if (withPhysics) engine->addSystem(std::make_unique<platform::PhysicsSystem>());
         json scene = levelScene();
         for (json& o : scene["objects"]) {
@@ -80,6 +94,16 @@ protected:
         ASSERT_NE(pick, nullptr);
     }
     platform::Collider& collider(const std::string& name) { return *any(name)->getComponent<platform::Collider>(); }
+    // The clips of every sound started so far, in order.
+    std::vector<std::string> sounds() {
+        std::vector<std::string> out;
+        std::ifstream in(traceFile);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty())
+                if (const json j = json::parse(line); j.value("kind", "") == "sound") out.push_back(j.value("clip", ""));
+        return out;
+    }
     platform::Slider& bar() { return *any("HealthBar")->getComponent<platform::Slider>(); }
     void setBarReading(int hp) { bar().value = static_cast<float>(hp) / newpick::kFullHealth; }
     // Puts `name` onto the robot in the world and lets the physics world see it.
@@ -99,6 +123,7 @@ struct PickCase {
     int hpAfter;         // hit points and bar reading after
     bool coinShown, healthShown, effectShown;
     bool consumed;
+    std::vector<std::string> sounds;  // clips played where it was picked up
 };
 std::ostream& operator<<(std::ostream& os, const PickCase& c) { return os << c.label; }
 
@@ -119,6 +144,7 @@ TEST_P(OnePickup, PaysOrHealsShowsItsIndicatorForThreeSecondsAndIsGone) {
     EXPECT_EQ(active("HealthPicked"), c.healthShown);
     EXPECT_EQ(active("CoinFx"), c.effectShown);
     EXPECT_EQ(any(c.object)->activeSelf(), !c.consumed);
+    EXPECT_EQ(sounds(), c.sounds);
 
     stepSeconds(2.9);
     EXPECT_EQ(active("CoinPicked"), c.coinShown);
@@ -135,12 +161,28 @@ TEST_P(OnePickup, PaysOrHealsShowsItsIndicatorForThreeSecondsAndIsGone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pickups, OnePickup,
-    ::testing::Values(PickCase{"coin", "Coin1", 3000, 100, 3000, true, false, true, true},
-                      PickCase{"health at 2700 fills the bar", "Medkit", 2700, 0, 3000, false, true, false, true},
-                      PickCase{"health at 2701 heals nothing", "Medkit", 2701, 0, 2701, false, true, false, true},
-                      PickCase{"health at 1000", "Medkit", 1000, 0, 1300, false, true, false, true},
-                      PickCase{"anything else", "Rock", 2000, 0, 2000, false, false, false, false}),
+    ::testing::Values(PickCase{"coin", "Coin1", 3000, 100, 3000, true, false, true, true, {"coin"}},
+                      PickCase{"health at 2700 fills the bar", "Medkit", 2700, 0, 3000, false, true, false, true, {"heal"}},
+                      PickCase{"health at 2701 is left where it is", "Medkit", 2701, 0, 2701, false, false, false, false, {}},
+                      PickCase{"health at full is left where it is", "Medkit", 3000, 0, 3000, false, false, false, false, {}},
+                      PickCase{"health at 1000", "Medkit", 1000, 0, 1300, false, true, false, true, {"heal"}},
+                      PickCase{"anything else", "Rock", 2000, 0, 2000, false, false, false, false, {}}),
     testsupport::NameFromLabel());
+
+TEST_F(Pickups, ACrossLeftAtFullHealthIsTakenOnceHurt) {
+    open();
+    DamageManager::playerHP = 3000;
+    setBarReading(3000);
+    pick->onTriggerEnter(collider("Medkit"));
+    EXPECT_TRUE(any("Medkit")->activeSelf());
+    DamageManager::playerHP = 1800;
+    setBarReading(1800);
+    pick->onTriggerEnter(collider("Medkit"));
+    EXPECT_FALSE(any("Medkit")->activeSelf());
+    EXPECT_EQ(DamageManager::playerHP, 2100);
+    EXPECT_TRUE(active("HealthPicked"));
+    EXPECT_EQ(sounds(), std::vector<std::string>{"heal"});
+}
 
 TEST_F(Pickups, ACoinOverTheGoalPaysTheWholeTotal) {
     open();

@@ -2,6 +2,7 @@
 // scale, leaving the level, adverts and the gameplay event names.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "progress/analytics_events.h"
@@ -61,6 +62,16 @@ INSTANTIATE_TEST_SUITE_P(Playcontrol, SuccessUnlock,
                                            UnlockCase{"an earlier level opens nothing", 3, 5, 5},
                                            UnlockCase{"the last level opens nothing", 40, 40, 40}),
                          testsupport::NameFromLabel());
+
+class SuccessReward : public PlayFixture {};
+
+TEST_F(SuccessReward, NearTheLargestBalanceItStopsAtTheTop) {
+    store.setInt(savedkeys::Cash, std::numeric_limits<int>::max() - 1);
+    start(1, 1);
+    ASSERT_TRUE(lm().decideOutcome(Outcome::Won));
+    press("Success");
+    EXPECT_EQ(store.getInt(savedkeys::Cash), std::numeric_limits<int>::max());
+}
 
 class OutcomePanels : public PlayFixture {};
 

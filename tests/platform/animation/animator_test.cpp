@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/registry.h"
+#include "platform/services/log.h"
 #include "platform/physics/physics_fixture.h"
 
 using namespace platform;
@@ -172,6 +173,8 @@ TEST(AnimatorContent, BadControllersAreRefusedWithAReason) {
         {R"({"states":[{"name":"A"}],"transitions":[{"to":"A","conditions":[{"parameter":"x"}]}]})", "unknown parameter"},
         {R"({"clips":[{"name":"c","tracks":[{"part":"p","keys":[[1,0,0,0],[0,0,0,0]]}]}]})", "backwards"},
         {R"({"parameters":[{"name":"p","type":"colour"}]})", "type must be"},
+        {R"({"clips":[{"name":"c","length":1,"events":[{"function":"Hit","time":0.5,"arg":5000000000}]}]})",
+         "event \"Hit\": argument: expected an integer from -2147483648 to 2147483647"},
     };
     for (const Case& c : cases) {
         AnimatorController out;
@@ -219,6 +222,58 @@ TEST_F(Animation, ASpeedParameterScalesTheStateAndItsRootMotion) {
     bad.replace(bad.find(R"("speedParameter":"Forward")"), 26, R"("speedParameter":"Mode")");
     AnimatorController rejected;
     EXPECT_NE(parseAnimatorController(nlohmann::json::parse(bad), rejected), "") << "an int parameter cannot drive speed";
+}
+
+}  // namespace
+
+namespace {
+
+// What a behaviour that names its state every frame relies on: asking again never restarts it.
+TEST_F(Animation, EnteringTheStateItIsInKeepsItPlaying) {
+    step(30, 0.02);  // 0.6 s into the walk
+    anim->enterState("Grounded");
+    EXPECT_NEAR(anim->normalizedTime(), 0.6f, 0.02f);
+    step(10, 0.02);
+    anim->enterState("Grounded");
+    EXPECT_NEAR(anim->normalizedTime(), 0.8f, 0.02f) << "asked every frame, it still runs on";
+    anim->enterState("Jump");
+    EXPECT_EQ(anim->currentStateName(), "Jump");
+    EXPECT_NEAR(anim->normalizedTime(), 0.0f, 1e-6f) << "another state starts from its beginning";
+    step(5, 0.02);
+    const float hop = anim->normalizedTime();
+    anim->enterState("Jump");
+    EXPECT_EQ(anim->normalizedTime(), hop);
+}
+
+TEST_F(Animation, EnteringTheStateBeingBlendedIntoLetsTheBlendFinish) {
+    step(10, 0.02);
+    anim->crossFade("Jump", 0.2f);
+    step(2, 0.02);
+    ASSERT_TRUE(anim->isInTransition());
+    anim->enterState("Jump");
+    EXPECT_TRUE(anim->isInTransition()) << "already on its way there";
+    anim->enterState("Grounded");
+    EXPECT_FALSE(anim->isInTransition()) << "the state it was leaving is entered afresh";
+    EXPECT_EQ(anim->currentStateName(), "Grounded");
+    EXPECT_NEAR(anim->normalizedTime(), 0.0f, 1e-6f);
+}
+
+TEST_F(Animation, EnteringAStateTheControllerLacksIsReportedOncePerName) {
+    std::vector<std::string> warnings;
+    diag::setObserver([&](diag::Severity, std::string_view tag, std::string_view message) {
+        if (tag == "animator") warnings.emplace_back(message);
+    });
+    step(5, 0.02);
+    for (int frame = 0; frame < 3; ++frame) {
+        anim->enterState("run");
+        anim->enterState("idle");
+        step(1, 0.02);
+    }
+    diag::setObserver(nullptr);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("'run'"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("'idle'"), std::string::npos) << warnings[1];
+    EXPECT_EQ(anim->currentStateName(), "Grounded") << "and nothing changes";
 }
 
 }  // namespace

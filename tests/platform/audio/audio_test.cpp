@@ -81,6 +81,8 @@ TEST_F(AudioPlayback, EverySoundStartedIsTraced) {
     EXPECT_EQ(sounds[1]["mode"], "oneshot");
     EXPECT_EQ(sounds[2]["clip"], "explosion");
     EXPECT_EQ(sounds[2]["mode"], "point");
+    EXPECT_EQ(sounds[2]["position"], nlohmann::json({5.0, 0.0, 0.0}));
+    EXPECT_FALSE(sounds[1].contains("position"));  // not a sound left at a point
     // An unknown clip starts nothing and traces nothing.
     EXPECT_EQ(audio->playClipAtPoint("kazoo", {0, 0, 0}), 0);
     EXPECT_EQ(traced("sound").size(), 3u);

@@ -1,6 +1,11 @@
 // Authored content: fields, references, templates, and one clear message per fault.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "platform/content/content_library.h"
 #include "support/case_names.h"
 #include "support/engine_fixture.h"
@@ -73,18 +78,33 @@ TEST_F(Content, SceneTemplatesAreCopiedWithTheirActiveState) {
     EXPECT_EQ(under->parent(), obj("/S"));
 }
 
+TEST_F(Content, ATemplateNamesTheTagItsCopiesCarry) {
+    load(R"({"templates":{"crate":{"name":"Crate","tag":"crate"},"plain":{"name":"Plain"}},
+            "objects":[{"name":"S","components":[{"type":"Spawner","prefab":"crate"}]},
+                       {"name":"T","components":[{"type":"Spawner","prefab":"plain"}]}]})");
+    const TemplateRef crate = obj("/S")->getComponent<Spawner>()->prefab;
+    const TemplateRef plain = obj("/T")->getComponent<Spawner>()->prefab;
+    ASSERT_TRUE(crate && plain);
+    EXPECT_EQ(crate.get()->tag(), "crate");
+    EXPECT_EQ(instantiate(crate, glm::vec3(0), glm::quat(1, 0, 0, 0))->tag(), "crate");
+    EXPECT_EQ(plain.get()->tag(), "Untagged");
+    EXPECT_EQ(instantiate(plain, glm::vec3(0), glm::quat(1, 0, 0, 0))->tag(), plain.get()->tag());
+}
+
 struct BadCase {
     const char* label;
     const char* json;
     std::vector<std::string> mustMention;
 };
 
+std::string generatedCase(const std::string& what);
+
 class BadContent : public Content, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadContent, IsRefusedWithOneMessageAndBuildsNothing) {
     load(R"({"objects":[{"name":"Before","components":[{"type":"Probe","label":"before","stepHooks":false}]}]})");
     probeLog().clear();
-    const std::string error = tryLoad(GetParam().json);
+    const std::string error = tryLoad(GetParam().json ? GetParam().json : generatedCase(GetParam().label));
     ASSERT_FALSE(error.empty()) << GetParam().label;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     EXPECT_NE(error.find("inline.json"), std::string::npos) << error;
@@ -115,8 +135,100 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad vector", R"({"objects":[{"name":"A","position":[0,0]}]})", {"/A", "position"}},
         BadCase{"missing name", R"({"objects":[{"components":[]}]})", {"name"}},
         BadCase{"missing template", R"({"objects":[{"name":"A","components":[{"type":"Spawner","prefab":"no-such"}]}]})",
-                {"/A", "prefab", "no-such"}}),
+                {"/A", "prefab", "no-such"}},
+        BadCase{"number beyond double range in a field",
+                R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Probe","number":1e400}]}]}]})",
+                {"/A/B", "Probe field \"number\"", "1e400", "out of range", "line 1"}},
+        BadCase{"number beyond double range in a list", "{\"objects\":[{\"name\":\"A\",\n\"components\":[{\"type\":\"Probe\",\"list\":[1,-1e999]}]}]}",
+                {"/A", "Probe field \"list\"[1]", "-1e999", "line 2"}},
+        BadCase{"number beyond double range in an object key", R"({"objects":[{"name":"A","position":[0,1e999,0]}]})",
+                {"/A", "field \"position\"[1]", "out of range"}},
+        BadCase{"number beyond double range in a scene template",
+                R"({"templates":{"coin":{"name":"Coin","components":[{"type":"Probe","number":1e400}]}},"objects":[]})",
+                {"template \"coin\"", "/Coin", "number", "out of range"}},
+        BadCase{"number beyond double range outside any object", R"({"scene":{"gravity":1e400},"objects":[]})",
+                {"scene.gravity", "out of range"}},
+        BadCase{"whole number beyond int", R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":5000000000}]}]})",
+                {"/A", "counter", "-2147483648 to 2147483647", "5000000000"}},
+        BadCase{"whole number below int", R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":-2147483649}]}]})",
+                {"/A", "counter", "-2147483648 to 2147483647"}},
+        BadCase{"whole number beyond int written as a float", R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":1e300}]}]})",
+                {"/A", "counter", "-2147483648 to 2147483647"}},
+        BadCase{"whole number beyond unsigned 64 bits", R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":18446744073709551615}]}]})",
+                {"/A", "counter", "-2147483648 to 2147483647"}},
+        BadCase{"list element beyond int", R"({"objects":[{"name":"A","components":[{"type":"Probe","list":[1,2147483648]}]}]})",
+                {"/A", "list", "[1]", "-2147483648 to 2147483647"}},
+        BadCase{"layer beyond int", R"({"objects":[{"name":"A","layer":5000000000}]})", {"/A", "layer", "-2147483648 to 2147483647"}},
+        BadCase{"number beyond float", R"({"objects":[{"name":"A","components":[{"type":"Probe","number":1e39}]}]})",
+                {"/A", "number", "out of range"}},
+        BadCase{"vector element beyond float", R"({"objects":[{"name":"A","scale":[1,1,-4e38]}]})", {"/A", "scale", "out of range"}},
+        BadCase{"a newline inside an unknown key", "{\"objects\":[{\"name\":\"A\",\"pos\\nition\":[0,0,0]}]}",
+                {"/A", "pos\\x0aition"}},
+        BadCase{"a newline inside an object's name", "{\"objects\":[{\"name\":\"Two\\nLines\",\"layer\":\"x\"}]}",
+                {"/Two\\x0aLines", "layer"}},
+        BadCase{"children nested too deep", nullptr, {"/N/N/N", "deeper than 256", "children"}},
+        BadCase{"values nested too deep", nullptr, {"nested deeper than", "line 1, column"}}),
     NameFromLabel());
+
+// Cases too long to write out: objects nested one past the limit, and a field value
+// nested twenty thousand arrays deep (beyond what a recursive walk survives).
+std::string nestedChildren(int depth) {
+    std::string s = R"({"objects":[)";
+    for (int i = 0; i < depth; ++i) s += R"({"name":"N","children":[)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
+std::string generatedCase(const std::string& what) {
+    if (what == "children nested too deep") return nestedChildren(257);
+    return R"({"objects":[{"name":"A","components":[{"type":"Probe","list":)" + std::string(20000, '[') + std::string(20000, ']') + "}]}]}";
+}
+
+TEST_F(Content, ObjectsNestedToTheLimitLoad) {
+    load(nestedChildren(256));
+    EXPECT_EQ(engine->scene().objectCount(), 256u);
+}
+
+TEST_F(Content, TwentyThousandNestedChildrenAreRefusedWithoutExhaustingTheStack) {
+    const std::string error = tryLoad(nestedChildren(20000));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error.substr(0, 300);
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+// A content folder of its own, for files the shipped content must not hold.
+class ContentFiles : public ::testing::Test {
+protected:
+    // One folder per test and process: ctest runs tests side by side, other builds' too.
+    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) /
+                                 ("content_files_" + std::to_string(::getpid()) + "_" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        registerProbeTypes();
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "scenes");
+        std::filesystem::create_directories(root / "templates");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+};
+
+TEST_F(ContentFiles, ASceneThatIsAFolderCannotBeRead) {
+    std::filesystem::create_directories(root / "scenes" / "folder.json");
+    ContentLibrary lib(root);
+    auto parsed = lib.parseFile("scenes/folder.json");
+    EXPECT_NE(parsed->error.find("scenes/folder.json: cannot read the file: it is a folder"), std::string::npos) << parsed->error;
+    EXPECT_EQ(parsed->error.find("syntax"), std::string::npos) << parsed->error;
+    EXPECT_EQ(lib.check(*parsed), parsed->error);
+}
+
+TEST_F(ContentFiles, ANumberBeyondRangeInATemplateFileNamesTheTemplateObjectAndField) {
+    write("templates/hot.json", "{\"name\":\"Hot\",\"children\":[{\"name\":\"Core\",\n\"components\":[{\"type\":\"Probe\",\"number\":1e400}]}]}");
+    ContentLibrary lib(root);
+    std::string error;
+    EXPECT_EQ(lib.findTemplate("hot", nullptr, &error), nullptr);
+    EXPECT_NE(error.find("templates/hot.json: /Hot/Core: Probe field \"number\": the number 1e400 is out of range (line 2"),
+              std::string::npos)
+        << error;
+}
 
 TEST(HexColor, Forms) {
     Color c;
@@ -127,6 +239,25 @@ TEST(HexColor, Forms) {
     EXPECT_FALSE(parseHexColor("#12345", c));
     EXPECT_FALSE(parseHexColor("red", c));
     EXPECT_FALSE(parseHexColor("#zzz", c));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Content, ACopyMadeDuringPlayFindsTheSceneTemplatesItsFieldsName) {
+    // A shell whose field names the scene's spark, copied long after the scene was built.
+    load(R"({"templates":{"shell":{"name":"Shell","components":[{"type":"Spawner","prefab":"spark"}]},
+                          "spark":{"name":"Spark"}},
+            "objects":[{"name":"Gun","components":[{"type":"Spawner","prefab":"shell"}]}]})");
+    step(3);
+    SceneObject* shell = instantiate(obj("/Gun")->getComponent<Spawner>()->prefab, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(shell, nullptr);
+    const TemplateRef& spark = shell->getComponent<Spawner>()->prefab;
+    ASSERT_TRUE(spark) << "the spark is the scene's own template";
+    EXPECT_EQ(spark.get()->name(), "spark");
+    SceneObject* under = instantiate(shell->getComponent<Spawner>()->prefab, shell);
+    EXPECT_EQ(under->name(), "Spark");
 }
 
 }  // namespace

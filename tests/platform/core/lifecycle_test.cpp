@@ -169,6 +169,22 @@ TEST_F(Lifecycle, FindByTagAndNameSeeOnlyActiveObjects) {
     EXPECT_NE(engine->scene().findPath("P1"), nullptr) << "paths reach inactive objects";
 }
 
+TEST_F(Lifecycle, CountByTagSeesWhatFindAllSees) {
+    load(R"({"objects":[
+      {"name":"P1","tag":"Player","active":false,"children":[{"name":"Hidden","tag":"Player"}]},
+      {"name":"P2","tag":"Player","children":[{"name":"Deep","tag":"Player"},{"name":"Other","tag":"crate"}]}]})");
+    Scene& s = engine->scene();
+    EXPECT_EQ(s.countWithTag("Player"), 2u) << "under an inactive parent nothing counts";
+    EXPECT_EQ(s.countWithTag("Player"), s.findAllWithTag("Player").size());
+    EXPECT_EQ(s.countWithTag("crate"), 1u);
+    EXPECT_EQ(s.countWithTag("nothing"), 0u);
+    obj("/P1")->setActive(true);
+    EXPECT_EQ(s.countWithTag("Player"), 4u);
+    obj("/P2")->setActive(false);
+    EXPECT_EQ(s.countWithTag("Player"), 2u);
+    EXPECT_EQ(s.countWithTag("crate"), 0u);
+}
+
 TEST_F(Lifecycle, ComponentsInChildrenFollowHierarchyOrder) {
     load(kTree);
     auto active = obj("/A")->getComponentsInChildren<Probe>(false);

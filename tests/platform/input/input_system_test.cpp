@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/input/input_script.h"
 #include "platform/input/input_system.h"
@@ -260,8 +261,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"click without a path", "0 click\n", 1, "click OBJECT/PATH"},
                       BadLine{"text after quit", "0 quit now\n", 1, "unexpected text"},
                       BadLine{"negative time", "-1 quit\n", 1, "time"},
-                      BadLine{"time without a verb", "1\n", 1, "verb"}),
+                      BadLine{"time without a verb", "1\n", 1, "verb"},
+                      BadLine{"misspelt key", "0 key c down\n0.5 key escpae down\n", 2, "unknown key 'escpae'"},
+                      BadLine{"key no keyboard has", "0 key leftctrl up\n", 1, "unknown key 'leftctrl'"},
+                      BadLine{"control character in a verb", "0 ju\rmp\n", 1, "unknown verb 'ju\\x0dmp'"}),
     testsupport::NameFromLabel());
+
+TEST(InputScript, KeysAreTheNamesTheKeyboardGives) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(platform::parseInputScript("0 key c down\n0 key Escape down\n0 key Esc up\n0 key space down\n"
+                                           "0 key LShift up\n0 key F11 down\n0 key Return down\n0 key left down\n0 key 1 down\n",
+                                           "keys.script", s, &error))
+        << error;
+    EXPECT_EQ(s.actions.size(), 9u);
+}
 
 TEST(InputScriptFile, MissingFileIsNamed) {
     InputScript s;
@@ -270,8 +284,16 @@ TEST(InputScriptFile, MissingFileIsNamed) {
     EXPECT_NE(error.find("/nonexistent/dir/run.script"), std::string::npos);
 }
 
+TEST(InputScriptFile, AFolderIsRefusedLikeAMissingFile) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(platform::loadInputScript(::testing::TempDir(), s, &error));
+    EXPECT_NE(error.find(::testing::TempDir() + ": cannot read the input script"), std::string::npos) << error;
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
 TEST(InputScriptFile, ReadsAFileAndSortsByTime) {
-    const std::string path = ::testing::TempDir() + "input_script_test.script";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_input_script_test.script";
     {
         std::ofstream out(path);
         out << "1.5 quit\r\n0.5 key Escape down\r\n0.5 click Canvas/A B\r\n";

@@ -12,6 +12,7 @@
 #include "platform/store/quick_check.h"
 #include "platform/store/temp_dir.h"
 #include "support/case_names.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -287,6 +288,64 @@ TEST(SqliteStore, ForeignDatabaseIsSetAsideNotMixedIn) {
     store->setInt("x", 1);
     EXPECT_EQ(store->failedWrites(), 0u);
 }
+
+// A store edited by hand, or written by a later version, may hold numbers past what the game
+// reads. Each is read as the nearest value the game can hold (a balance of five billion
+// stays as large as it can be, rather than becoming 0), with one line naming the key.
+struct RawRow {
+    const char* label;
+    const char* insert;     // VALUES(...) of one prefs row under key 'k'
+    bool present;           // the key is read at all
+    bool isInt;             // read as an int (else a float)
+    double expected;        // the value read
+    bool warned;            // one diagnostic line names the key
+};
+
+void PrintTo(const RawRow& r, std::ostream* os) { *os << r.label; }
+
+class SqliteStoreRawValues : public ::testing::TestWithParam<RawRow> {};
+
+TEST_P(SqliteStoreRawValues, ReadsTheNearestValueTheGameCanHold) {
+    const RawRow& row = GetParam();
+    TempDir dir;
+    { auto store = SqliteStore::open(dir.path()); }  // the table, as the game makes it
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "progress.db").c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("INSERT INTO prefs(key, kind, value) VALUES") + row.insert;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    DiagCapture diagnostics;
+    auto store = SqliteStore::open(dir.path());
+    EXPECT_EQ(store->hasKey("k"), row.present);
+    if (row.present && row.isInt) {
+        EXPECT_EQ(store->getInt("k", 12345), static_cast<int>(row.expected));
+    } else if (row.present) {
+        EXPECT_EQ(store->getFloat("k", 0.5f), static_cast<float>(row.expected));
+    }
+    int naming = 0;
+    for (const std::string& line : diagnostics.lines) naming += line.find("\"k\"") != std::string::npos;
+    EXPECT_EQ(naming, row.warned ? 1 : 0) << ::testing::PrintToString(diagnostics.lines);
+    EXPECT_EQ(diagnostics.lines.size(), row.warned ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SqliteStoreRawValues,
+    ::testing::Values(
+        RawRow{"the largest int", "('k', 0, 2147483647)", true, true, 2147483647.0, false},
+        RawRow{"an int past the top", "('k', 0, 5000000000)", true, true, 2147483647.0, true},
+        RawRow{"an int past the bottom", "('k', 0, -5000000000)", true, true, -2147483648.0, true},
+        RawRow{"an int at the 64-bit limit", "('k', 0, 9223372036854775807)", true, true, 2147483647.0, true},
+        RawRow{"an ordinary float", "('k', 1, 0.25)", true, false, 0.25, false},
+        RawRow{"a float too small to hold", "('k', 1, 1e-300)", true, false, 0.0, false},
+        RawRow{"a float past the top", "('k', 1, 1e300)", true, false, std::numeric_limits<float>::max(), true},
+        RawRow{"a float past the bottom", "('k', 1, -1e300)", true, false, -std::numeric_limits<float>::max(), true},
+        RawRow{"a float key holding a huge integer", "('k', 1, 9223372036854775807)", true, false, 9223372036854775807.0, false},
+        RawRow{"a kind past int", "('k', 4294967296, 5)", false, true, 0.0, true},
+        RawRow{"an unknown kind", "('k', 7, 5)", false, true, 0.0, true},
+        RawRow{"an int stored as text", "('k', 0, '12')", false, true, 0.0, true}),
+    testsupport::NameFromLabel());
 
 }  // namespace
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/render/render_types.h"
 #include "platform/services/url.h"
@@ -357,6 +358,7 @@ TEST_P(PromotionErrors, AreRefusedWithTheFieldNamed) {
     EXPECT_TRUE(out.empty());
     EXPECT_NE(error.find("promotion.json: "), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().fault), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -390,8 +392,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    "url: \"ftp://a.example\" cannot be opened"},
                       BadPromotion{"a space in the link",
                                    "{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example/x y\"}]}",
-                                   "cannot be opened"}),
+                                   "cannot be opened"},
+                      BadPromotion{"a number beyond double range",
+                                   "{\"titles\":[{\"name\":\"A\",\"tagline\":\"t\",\"colors\":[\"red\",\"red\"],\"url\":\"https://a.example\",\"rank\":1e400}]}",
+                                   "titles[0].rank: the number 1e400 is out of range"},
+                      BadPromotion{"a colour beyond double range", "{\"titles\":[{\"name\":\"A\",\"colors\":[-1e999]}]}",
+                                   "titles[0].colors[0]: the number -1e999 is out of range"},
+                      BadPromotion{"a newline inside a key", "{\"titles\":[{\"name\":\"A\",\"r\\nk\":1}]}", "unknown key \"r\\x0ak\""}),
     testsupport::NameFromLabel());
+
+TEST(Promotion, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+    const std::string text = "{\"titles\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    std::vector<HouseTitle> out;
+    std::string error;
+    EXPECT_FALSE(platform::parsePromotion(text, "promotion.json", out, &error));
+    EXPECT_NE(error.find("promotion.json: "), std::string::npos) << error;
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
 
 TEST(Promotion, TheShippedListReadsAndEveryLinkCanBeOpened) {
     std::vector<HouseTitle> titles;
@@ -420,10 +438,12 @@ class PromotionFiles : public AdFixture {};
 
 TEST_F(PromotionFiles, ABadOrMissingFileIsAClearErrorAndTheAdvertsStayAway) {
     build();
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = ::testing::TempDir() + std::to_string(::getpid()) + "_";  // other builds' tests run beside these
     const std::string bad = dir + "ad_overlay_bad_promotion.json";
     std::ofstream(bad) << "{\"titles\": [{\"name\": \"A\"}]}";
-    for (const std::string& file : {bad, dir + "ad_overlay_no_such_promotion.json"}) {
+    const std::string overflowing = dir + "ad_overlay_overflowing_promotion.json";
+    std::ofstream(overflowing) << "{\"titles\": [{\"name\": \"A\", \"tagline\": 1e400}]}";
+    for (const std::string& file : {bad, overflowing, dir + "ad_overlay_no_such_promotion.json"}) {
         std::string error;
         EXPECT_FALSE(overlay->loadPromotion(file, &error));
         EXPECT_NE(error.find(file), std::string::npos) << error;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_source.h"
@@ -51,7 +53,8 @@ protected:
 
     void SetUp() override {
         registerTypes();
-        traceFile = ::testing::TempDir() + "ui_trace_" +
+        // The process id too: other builds' tests may run beside these, with the same names.
+        traceFile = ::testing::TempDir() + "ui_trace_" + std::to_string(::getpid()) + "_" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
         ASSERT_TRUE(trace.open(traceFile));
         makeEngine(&trace);

@@ -145,6 +145,9 @@ TEST_F(UiButtons, BindingsAreCheckedAtLoad) {
         {"wrong argument type", R"({"target":"#probe","op":"AddCoins","arg":"lots"})", "AddCoins"},
         {"no op", R"({"target":"#probe"})", "op"},
         {"stray key", R"({"target":"#probe","op":"Paused","args":1})", "args"},
+        {"whole-number argument beyond int", R"({"target":"#probe","op":"AddCoins","arg":5000000000})", "-2147483648 to 2147483647"},
+        {"number argument beyond what an int op takes", R"({"target":"#probe","op":"AddCoins","arg":1e30})", "AddCoins\" takes"},
+        {"number argument beyond float", R"({"target":"#probe","op":"SetVolume","arg":1e300})", "out of range"},
     };
     for (const auto& c : cases) {
         makeEngine();

@@ -111,6 +111,7 @@ struct World {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::unordered_set<std::uint64_t> ignored;  // collider slot pairs
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> ignoredPartners;  // slot -> the slots it ignores
 
     std::unordered_map<const void*, std::unique_ptr<BodyRecord>> records;  // by Collider* or Rigidbody*
     std::unordered_set<Collider*> colliders;     // registered (active and enabled)

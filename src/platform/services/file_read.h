@@ -1,0 +1,14 @@
+// Reading a whole file the player named or the game ships, telling a folder or an
+// unreadable file apart from an empty one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+// The file's bytes into `out`. False with *why ("it is a folder", "no such file",
+// "permission denied", ...) when it cannot be read as a file.
+bool readTextFile(const std::filesystem::path& file, std::string& out, std::string* why);
+
+}  // namespace platform

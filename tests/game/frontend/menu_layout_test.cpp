@@ -1,0 +1,122 @@
+// The real main menu's layout: nothing covers what it sits next to. The settings' Close button
+// and the promotion tiles with their captions, the shop's not-enough-coins notice and its
+// buttons, and every level button's number, padlock and stars keep apart.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/type_registry.h"
+#include "platform/animation/animation_system.h"
+#include "platform/audio/audio_system.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/ui_system.h"
+#include "support/case_names.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+struct Pair {
+    std::string a, b;
+};
+
+struct LayoutCase {
+    const char* label;
+    std::vector<std::string> shown;  // objects to switch on first (panels, notices, rows)
+    std::vector<Pair> apart;         // element paths under UI/ whose rects must not overlap
+};
+
+bool overlaps(const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+class MenuLayout : public testsupport::EngineFixture, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    platform::UISystem* ui = nullptr;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        app::registerAllTypes();
+        auto& input = engine->addSystem(std::make_unique<platform::InputSystem>(false));
+        ui = &engine->addSystem(std::make_unique<platform::UISystem>(&input));
+        engine->addSystem(std::make_unique<platform::AnimationSystem>());
+        engine->addSystem(std::make_unique<platform::AudioSystem>(false));
+        std::string error;
+        ASSERT_TRUE(engine->startWith("mainmenu", &error)) << error;
+        step(2);
+    }
+    platform::SceneObject* at(const std::string& path) {
+        platform::SceneObject* o = engine->scene().findPath("UI/" + path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    const platform::UiNode* node(const std::string& path) {
+        const platform::SceneObject* o = at(path);
+        for (const platform::UiNode& n : ui->nodes())
+            if (o && n.object.get() == o) return &n;
+        ADD_FAILURE() << path << " was not laid out";
+        return nullptr;
+    }
+};
+
+TEST_P(MenuLayout, NeighboursDoNotCoverEachOther) {
+    const LayoutCase c = GetParam();
+    for (const std::string& path : c.shown)
+        if (platform::SceneObject* o = at(path)) o->setActive(true);
+    ui->setScreenSize({1280, 720});
+    ui->layout(engine->scene());
+    for (const Pair& p : c.apart) {
+        const platform::UiNode* a = node(p.a);
+        const platform::UiNode* b = node(p.b);
+        if (!a || !b) continue;
+        EXPECT_FALSE(overlaps(a->rect, b->rect)) << p.a << " covers " << p.b;
+    }
+}
+
+std::vector<Pair> settingsPairs() {
+    const std::string w = "SettingsPanel/Window/";
+    std::vector<Pair> out;
+    for (const char* slot : {"Promotion/Slot0", "Promotion/Slot1"}) {
+        out.push_back({w + "Close", w + slot});
+        out.push_back({w + "Close", w + slot + "/Caption"});
+        out.push_back({w + slot, w + slot + "/Caption"});  // the caption sits under its icon
+    }
+    out.push_back({w + "Rating/Star1", w + "Promotion/Caption"});
+    return out;
+}
+
+std::vector<Pair> shopPairs() {
+    const std::string s = "CharacterShop/";
+    return {{s + "NoCash", s + "Left"}, {s + "NoCash", s + "Back"}, {s + "NoCash", s + "PriceBox"},
+            {s + "Names", s + "Title"}};
+}
+
+std::vector<Pair> levelButtonPairs() {
+    std::vector<Pair> out;
+    for (int n = 1; n <= 40; ++n) {
+        const std::string b = "LevelSelection/LevelGrid/Level" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "/";
+        out.push_back({b + "Label", b + "Lock/Padlock"});
+        out.push_back({b + "Label", b + "Stars"});
+    }
+    return out;
+}
+
+// The grid with every button showing both its padlock and its stars row.
+std::vector<std::string> locksAndStars() {
+    std::vector<std::string> out = {"LevelSelection", "LevelSelection/LevelGrid"};
+    for (int n = 1; n <= 40; ++n) {
+        const std::string b = "LevelSelection/LevelGrid/Level" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "/";
+        out.push_back(b + "Lock");
+        out.push_back(b + "Stars");
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frontend, MenuLayout,
+                         ::testing::Values(LayoutCase{"settings", {"SettingsPanel"}, settingsPairs()},
+                                           LayoutCase{"shop with its notice", {"CharacterShop", "CharacterShop/NoCash"}, shopPairs()},
+                                           LayoutCase{"level grid", locksAndStars(), levelButtonPairs()}),
+                         testsupport::NameFromLabel());
+
+}  // namespace
