@@ -110,15 +110,18 @@ std::vector<std::string> checkContent(const fs::path& root) {
         if (!parsed->error.empty()) continue;
         const ContentFile file = walkContent(parsed->doc, "templates/" + name, true);
         named.check(file, problems);
-        checkGameRules(file, problems);
+        checkGameRules(file, false, problems);
     }
+    std::string levelScene;  // the file the build list plays the levels in
+    for (const platform::BuildListEntry& e : sceneBuildList())
+        if (e.name == "gameplay") levelScene = e.file;
     for (const std::string& name : jsonFiles(root / "scenes")) {
         std::shared_ptr<platform::ParsedScene> parsed = library.parseFile("scenes/" + name);
         if (std::string error = library.check(*parsed); !error.empty()) problems.push_back(error);
         if (!parsed->error.empty()) continue;  // nothing more to read in a file that does not parse
         const ContentFile file = walkContent(parsed->doc, "scenes/" + name, false);
         named.check(file, problems);
-        checkGameRules(file, problems);
+        checkGameRules(file, "scenes/" + name == levelScene, problems);
     }
 
     std::string text;

@@ -79,8 +79,9 @@ void checkTags(const ContentFile& file, std::vector<std::string>& problems) {
 
 }  // namespace
 
-void checkGameRules(const ContentFile& file, std::vector<std::string>& problems) {
-    for (const ContentObject& o : file.objects) checkPerLevel(o, problems);
+void checkGameRules(const ContentFile& file, bool levelScene, std::vector<std::string>& problems) {
+    if (levelScene)
+        for (const ContentObject& o : file.objects) checkPerLevel(o, problems);
     checkTags(file, problems);
 }
 

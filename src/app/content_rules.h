@@ -1,6 +1,6 @@
 // The game's own rules on content, beyond what the loader checks of any file: the gameplay
-// scene's per-level arrays have one entry per level, and the tags the code finds objects by
-// are where it looks for them.
+// scene's per-level arrays have one entry per level, and (in every scene) the tags the code
+// finds objects by are where it looks for them.
 #pragma once
 
 #include <string>
@@ -11,6 +11,8 @@
 namespace app {
 
 // Appends one line per broken rule in the file: "file: object path: field ...: what is wrong".
-void checkGameRules(const ContentFile& file, std::vector<std::string>& problems);
+// levelScene: the file is the scene the game plays its levels in (the build list's "gameplay"),
+// whose level controller needs one entry per level; a development scene may carry fewer.
+void checkGameRules(const ContentFile& file, bool levelScene, std::vector<std::string>& problems);
 
 }  // namespace app

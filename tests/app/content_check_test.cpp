@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/store/temp_dir.h"
+#include "support/engine_fixture.h"
 #include "support/case_names.h"
 
 namespace {
@@ -94,9 +95,7 @@ TEST(ContentCheck, TheFixtureIsClean) {
 }
 
 TEST(ContentCheck, TheShippedContentIsClean) {
-    const char* shipped = std::getenv("IRONSHIFT_CONTENT");
-    ASSERT_TRUE(shipped) << "the test runner sets IRONSHIFT_CONTENT to the source tree's content";
-    EXPECT_EQ(joined(app::checkContent(shipped)), "");
+    EXPECT_EQ(joined(app::checkContent(testsupport::contentDir())), "");
 }
 
 struct BrokenCase {
@@ -188,6 +187,24 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"build-list scene missing", onFiles([](const fs::path& root) { fs::remove(root / "scenes/mainmenu.json"); }),
                    {"scenes/mainmenu.json", "missing", "\"mainmenu\""}}),
     testsupport::NameFromLabel{});
+
+TEST(ContentCheck, ADevelopmentSceneMayPlayFewerLevels) {
+    TempDir dir;
+    Content c;
+    json demo = c.gameplay;
+    for (int i = 0; i < 3; ++i) {
+        demo["objects"][0]["components"][0]["targets"].erase(0);
+        demo["objects"][0]["components"][2]["bottomstatements"].erase(0);
+    }
+    c.write(dir.path());
+    std::ofstream(dir / "scenes/traffic-demo.json") << demo;
+    EXPECT_EQ(joined(app::checkContent(dir.path())), "") << "only the build list's gameplay scene plays all 40";
+    demo["objects"][0].erase("tag");
+    std::ofstream(dir / "scenes/traffic-demo.json") << demo;
+    const std::vector<std::string> lines = app::checkContent(dir.path());
+    ASSERT_EQ(lines.size(), 1u) << joined(lines);
+    EXPECT_NE(lines[0].find("scenes/traffic-demo.json: /Manager: field \"tag\""), std::string::npos) << "its tags are checked all the same";
+}
 
 TEST(ContentCheck, ASecondManagerAndTheCameraItTookAreBothNamed) {
     TempDir dir;
