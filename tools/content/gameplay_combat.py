@@ -5,7 +5,7 @@ and the breakable city.
 Weapons, by form (each fire control shows its key; each also answers a pad
 button, and the hold-to-fire ones the left mouse button on the world):
 
-  robot       hold J / mouse / right trigger: the arm gun (bullets), barrels
+  robot       hold J / mouse / right trigger: the arm gun (bullets), its barrels
               spinning and the back wings spread while it fires
   car         J / mouse / right trigger and K / left trigger: the two missile
               racks, each an animated shot ("shoot", "shoot1") whose event
@@ -70,9 +70,13 @@ def _trail(oid, z, rate=30):
 
 
 def bullet(name, tag, material, damage, extra=()):
-    """A tracer round: a glowing streak on a small ball collider."""
+    """A tracer round: a glowing streak on a small ball collider, and the flash it leaves at the
+    muzzle (its particles stay where they were made)."""
+    flash = obj("Flash", rot=(90, 0, 0), comps=[{"type": "ParticleSystem", "preset": "sparks", "burst": 8, "startSpeed": 3,
+                                                  "spread": 25, "lifetime": 0.07, "size": 0.35, "endSize": 0.1,
+                                                  "gravity": 0.0}])
     return obj(name, tag=tag, comps=_flying(0.05, {"type": "SphereCollider", "radius": 0.15}) + [damage] + list(extra),
-               children=[_piece("Glow", (0, 0, 0), (0.14, 0.14, 0.9), material, "sphere", shadows=False)])
+               children=[_piece("Glow", (0, 0, 0), (0.18, 0.18, 1.4), material, "sphere", shadows=False), flash])
 
 
 def missile():
@@ -284,19 +288,21 @@ def _wing(name, side):
 
 
 def arm_robot(robot):
+    """The gun on the right arm (its barrels spin while it fires) and the wings on its back. The
+    rounds leave from the arm's resting place, so an arm swinging in the walk does not spray them."""
     gun = _by_id(robot, "robot_gun")
-    _add(gun, _launcher("bullet", {"muzzle": ref("robot_muzzle"), "fireInterval": 0.09, "spread": 1.0,
-                                   "muzzleSpeed": 90, "fireSound": "gunshot", "range": 80, "aimCone": 40,
-                                   "turnSpeed": 540}),
-         [_barrels("robot_barrels", (0, 0.02, 0.55), ((0.07, -0.04), (-0.07, -0.04), (0, 0.08)), (0.06, 0.45, 0.06)),
-          obj("Muzzle", oid="robot_muzzle", pos=(0, 0.02, 1.0))])
+    _add(gun, children=[_barrels("robot_barrels", (0, 0.02, 0.55), ((0.07, -0.04), (-0.07, -0.04), (0, 0.08)),
+                                 (0.06, 0.45, 0.06))])
+    muzzle = obj("GunMuzzle", pos=(0.64, 0.98, 1.3), comps=_launcher("bullet", {
+        "fireInterval": 0.09, "spread": 1.0, "muzzleSpeed": 90, "fireSound": "gunshot", "range": 80, "aimCone": 40,
+        "turnSpeed": 540}))
     body = _find(robot, lambda n: n.get("name") == "Body")
     _add(body, children=[obj("WingPack", oid="robot_wings", pos=(0, 0.62, -0.32), comps=[
         {"type": "Animator", "controller": _wings_controller()}], children=[
         _piece("Mount", (0, 0, 0), (0.5, 0.3, 0.14), "rack"), _wing("WingL", -1), _wing("WingR", 1)])])
     _add(robot, [{"type": "WeaponController", "TargetTag": TARGETS, "ShowCrosshair": True,
                   "guntorotate": [ref("robot_barrels")], "mechwing": ref("robot_wings")},
-                 player_damage("robot")], [_burning("robot_burning", (0, 1.4, 0))])
+                 player_damage("robot")], [muzzle, _burning("robot_burning", (0, 1.4, 0))])
 
 
 def arm_tiger(tiger):
@@ -353,24 +359,28 @@ def arm_car(car, floor):
 
 
 def arm_flying_car(fc, floor):
+    """Twin guns under the nose (barrels spinning while they fire) and a rocket pod on the roof,
+    drawn on the leaning body; the launchers sit on the level car, so the lean never tips the shots."""
     model = _by_id(fc, "fc_model")
-    guns = obj("Guns", pos=(0, floor + 0.55, 2.1), comps=_launcher("bullet", {
-        "muzzle": ref("fc_gunmuzzle"), "volley": 2, "spread": 2.0, "fireInterval": 0.12, "muzzleSpeed": 110,
-        "fireSound": "gunshot", "range": 120, "aimCone": 30, "turnSpeed": 360}), children=[
+    guns = obj("GunPod", pos=(0, floor + 0.55, 2.1), children=[
         _piece("Mount", (0, 0, 0), (0.9, 0.2, 0.5), "rack"),
         _barrels("fc_gunspin_l", (-0.3, 0, 0.35), ((0.05, 0), (-0.05, 0), (0, 0.07)), (0.05, 0.4, 0.05)),
-        _barrels("fc_gunspin_r", (0.3, 0, 0.35), ((0.05, 0), (-0.05, 0), (0, 0.07)), (0.05, 0.4, 0.05)),
-        obj("Muzzle", oid="fc_gunmuzzle", pos=(0, 0, 1.0))])
-    rockets = obj("Rockets", pos=(0, floor + 1.7, -0.2), comps=_launcher("rocket", {
-        "muzzle": ref("fc_rocketmuzzle"), "fireInterval": 0.5, "muzzleSpeed": 40, "fireSound": "missile",
-        "range": 150, "aimCone": 30, "turnSpeed": 180}), children=[
+        _barrels("fc_gunspin_r", (0.3, 0, 0.35), ((0.05, 0), (-0.05, 0), (0, 0.07)), (0.05, 0.4, 0.05))])
+    pod = obj("RocketPod", pos=(0, floor + 1.7, -0.2), children=[
         _piece("Pod", (0, 0, 0), (0.8, 0.35, 1.2), "rack"),
-        _along_z("Rocket", (0, 0, 0.3), (0.3, 0.5, 0.3), "rocket"),
-        obj("Muzzle", oid="fc_rocketmuzzle", pos=(0, 0, 1.0))])
-    _add(model, children=[guns, rockets])
+        _along_z("Rocket", (0, 0, 0.3), (0.3, 0.5, 0.3), "rocket")])
+    _add(model, children=[guns, pod])
+    launchers = [
+        obj("Guns", pos=(0, floor + 0.55, 3.0), comps=_launcher("bullet", {
+            "volley": 2, "spread": 2.0, "fireInterval": 0.12, "muzzleSpeed": 110, "fireSound": "gunshot", "range": 120,
+            "aimCone": 30, "turnSpeed": 360})),
+        obj("Rockets", pos=(0, floor + 1.7, 0.9), comps=_launcher("rocket", {
+            "fireInterval": 0.5, "muzzleSpeed": 40, "fireSound": "missile", "range": 150, "aimCone": 30,
+            "turnSpeed": 180})),
+    ]
     _add(fc, [{"type": "WeaponController", "TargetTag": TARGETS, "ShowCrosshair": True,
                "guntorotate": [ref("fc_gunspin_l"), ref("fc_gunspin_r")]}, player_damage("flyingcar")],
-         [_burning("flyingcar_burning", (0, floor + 1.4, 0.8), radius=0.7)])
+         launchers + [_burning("flyingcar_burning", (0, floor + 1.4, 0.8), radius=0.7)])
 
 
 def arm_forms(player, floor):
