@@ -76,7 +76,7 @@ def bullet(name, tag, material, damage, extra=()):
                                                   "spread": 25, "lifetime": 0.07, "size": 0.35, "endSize": 0.1,
                                                   "gravity": 0.0}])
     return obj(name, tag=tag, comps=_flying(0.05, {"type": "SphereCollider", "radius": 0.15}) + [damage] + list(extra),
-               children=[_piece("Glow", (0, 0, 0), (0.18, 0.18, 1.4), material, "sphere", shadows=False), flash])
+               children=[_piece("Glow", (0, 0, 0), (0.2, 0.2, 2.2), material, "sphere", shadows=False), flash])
 
 
 def missile():
@@ -119,7 +119,8 @@ def rocket():
 
 
 def spark():
-    return obj("BulletSpark", comps=[{"type": "ParticleSystem", "preset": "sparks", "burst": 18, "startSpeed": 5}])
+    return obj("BulletSpark", comps=[{"type": "ParticleSystem", "preset": "sparks", "burst": 30, "startSpeed": 6,
+                                      "size": 0.16}])
 
 
 def missile_blast():
@@ -186,9 +187,7 @@ def templates():
 def _burning(oid, pos, radius=0.5):
     """The burning below half health: started by the unit's hit points, never by itself."""
     return obj("Burning", oid=oid, pos=pos, comps=[
-        {"type": "ParticleSystem", "preset": "fire", "playOnAwake": False, "radius": radius, "rate": 50}],
-        children=[obj("Smoke", pos=(0, 0.8, 0), comps=[
-            {"type": "ParticleSystem", "preset": "smoke", "playOnAwake": False, "rate": 10}])])
+        {"type": "ParticleSystem", "preset": "fire", "playOnAwake": False, "radius": radius, "rate": 70, "size": 1.0}])
 
 
 def player_damage(oid):
@@ -208,8 +207,9 @@ def unit_damage(oid, hp=1000, reward=500, height=2.6, length=2.0, burn_at=(0, 1.
     full = hp * BAR_PER_POINT
     fill = length / full
     bar = obj("HealthBar", oid=oid + "_bar", pos=(-length / 2, height, 0), scale=(full, 1, 1), children=[
-        _piece("Fill", (fill / 2, 0, 0), (fill, 0.22, 0.08), "hp-fill", shadows=False)])
-    back = _piece("HealthBarBack", (0, height, 0.03), (length + 0.1, 0.3, 0.06), "hp-back", shadows=False)
+        _piece("Fill", (fill / 2, 0, 0), (fill, 0.22, 0.12), "hp-fill", shadows=False)])
+    # Thinner than the fill, so the fill shows from either side.
+    back = _piece("HealthBarBack", (0, height, 0), (length + 0.12, 0.32, 0.05), "hp-back", shadows=False)
     component = {"type": "DamageManager", "HP": hp, "rewardcoins": reward, "HitSound": ["hit", "clang"],
                  "Effect": "unitwreck", "enemybar": ref(oid + "_bar"), "OnFireParticle": ref(oid + "_burning")}
     return component, [bar, back, _burning(oid + "_burning", burn_at, radius=0.8)]
@@ -472,18 +472,19 @@ def _debris_piece(k, pos, rot, scale, velocity, material, mass):
 
 
 # Debris in the building's own unit space (the copy is placed by the building, its scale
-# included): a base of four wide slabs, four middle chunks and two from the top that fall.
+# included): four low mounds at its foot, four tilted chunks from half-way up and two from the
+# top that fall onto them. No two overlap where they start, so the heap settles and sleeps.
 DEBRIS = [  # (position, rotation, scale, velocity, mass)
-    ((-0.25, -0.38, -0.25), (0, 0, 0), (0.46, 0.22, 0.46), (-2, 0, -2), 400),
-    ((0.25, -0.38, -0.25), (0, 0, 0), (0.46, 0.22, 0.46), (2, 0, -2), 400),
-    ((-0.25, -0.38, 0.25), (0, 0, 0), (0.46, 0.22, 0.46), (-2, 0, 2), 400),
-    ((0.25, -0.38, 0.25), (0, 0, 0), (0.46, 0.22, 0.46), (2, 0, 2), 400),
-    ((-0.25, -0.1, -0.25), (0, 20, 8), (0.4, 0.2, 0.4), (-5, 2, -4), 300),
-    ((0.25, -0.1, -0.25), (10, -15, 0), (0.4, 0.2, 0.4), (5, 2, -4), 300),
-    ((-0.25, -0.1, 0.25), (-8, 30, 0), (0.4, 0.2, 0.4), (-4, 2, 5), 300),
-    ((0.25, -0.1, 0.25), (0, -25, -10), (0.4, 0.2, 0.4), (4, 2, 5), 300),
-    ((0, 0.18, 0), (15, 40, 5), (0.55, 0.16, 0.5), (1, 4, -7), 300),
-    ((0.1, 0.4, -0.1), (-20, 10, 25), (0.35, 0.14, 0.6), (-3, 5, -6), 200),
+    ((-0.24, -0.44, -0.24), (0, 0, 0), (0.44, 0.1, 0.44), (-1, 0, -1), 400),
+    ((0.24, -0.44, -0.24), (0, 0, 0), (0.44, 0.1, 0.44), (1, 0, -1), 400),
+    ((-0.24, -0.44, 0.24), (0, 0, 0), (0.44, 0.1, 0.44), (-1, 0, 1), 400),
+    ((0.24, -0.44, 0.24), (0, 0, 0), (0.44, 0.1, 0.44), (1, 0, 1), 400),
+    ((-0.2, -0.2, -0.2), (18, 10, 0), (0.3, 0.1, 0.3), (-3, 1, -2), 300),
+    ((0.2, -0.2, -0.2), (0, -10, -20), (0.3, 0.1, 0.3), (3, 1, -2), 300),
+    ((-0.2, -0.2, 0.2), (-15, -10, 0), (0.3, 0.1, 0.3), (-2, 1, 3), 300),
+    ((0.2, -0.2, 0.2), (0, 10, 22), (0.3, 0.1, 0.3), (2, 1, 3), 300),
+    ((0.05, 0.15, -0.05), (25, 25, 10), (0.26, 0.08, 0.26), (1, 2, -3), 250),
+    ((-0.08, 0.38, 0.1), (-20, -20, 30), (0.26, 0.08, 0.26), (-2, 3, 2), 250),
 ]
 
 
@@ -497,8 +498,9 @@ def debris(material):
     pieces = [_debris_piece(k, pos, rot, scale, vel, material if k % 3 else "rubble", mass)
               for k, (pos, rot, scale, vel, mass) in enumerate(DEBRIS)]
     return obj("Debris", comps=[{"type": "BuildingDisable"}], children=[
-        obj("Dust", pos=(0, -0.4, 0), comps=[{"type": "ParticleSystem", "preset": "dust", "rate": 40, "radius": 4,
-                                               "size": 2, "endSize": 6, "lifetime": 2.5}])] + pieces)
+        obj("Dust", pos=(0, -0.45, 0), comps=[{"type": "ParticleSystem", "preset": "dust", "loop": False, "duration": 2.5,
+                                                "rate": 70, "radius": 8, "size": 4, "endSize": 12, "lifetime": 3,
+                                                "startSpeed": 3}])] + pieces)
 
 
 def _material_of(node):
