@@ -18,8 +18,8 @@
 #include "combat/WeaponController.h"
 #include "combat/WeaponLauncher.h"
 #include "combat/WeaponScript.h"
+#include "combat/level_link.h"
 #include "combat/weapons.h"
-#include "level/levelmanager.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
@@ -211,6 +211,11 @@ TEST_F(GameplayContent, TheCarsRacksAreItsThreeWeaponModelsWithTheRestPodShown) 
     ASSERT_EQ(w->firebuttons.size(), 2u);
     EXPECT_EQ(w->firebuttons[0].get(), obj("/UI/GameplayControls/CarControls/Missile"));
     EXPECT_EQ(w->firebuttons[1].get(), obj("/UI/GameplayControls/CarControls/Missile2"));
+    // The first missile also goes with a mouse press on the world, through a hidden second button.
+    SceneObject* alt = obj("/UI/GameplayControls/CarControls/Missile/AltKey");
+    ASSERT_NE(alt, nullptr);
+    EXPECT_EQ(alt->getComponent<platform::Button>()->hotkey, "mouse left");
+    EXPECT_FALSE(alt->getComponent<platform::Button>()->showHint);
 
     // Each shot state lets its own launcher go with "true", half-way through.
     auto* anim = car->getComponent<platform::Animator>();
@@ -319,7 +324,9 @@ TEST_F(GameplayContent, EveryBuildingBreaksIntoTenFallingPiecesWithItsRoof) {
 }
 
 TEST_F(GameplayContent, TheCoinPopUpIsAHudCanvasThatHidesItself) {
-    SceneObject* popup = levelmanager::instance->enemycoins.get();
+    combat::LevelLink* level = combat::levelLink(engine->scene());
+    ASSERT_NE(level, nullptr);
+    SceneObject* popup = level->coinPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->activeSelf());
     EXPECT_NE(popup->getComponent<platform::Canvas>(), nullptr);
