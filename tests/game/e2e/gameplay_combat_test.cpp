@@ -302,6 +302,14 @@ TEST_F(GameplayCombat, TheRobotsGunShootsDownAUnitThatPaysItsCoinsAndGoes) {
         EXPECT_EQ(h["killer"], "/Player/robot");
     }
     EXPECT_EQ(hp, -20);
+    // One hit sound at the unit for every hit.
+    int sounds = 0;
+    for (const json& j : t.all("sound"))
+        if ((j["clip"] == "hit" || j["clip"] == "clang") && j.contains("position")) {
+            EXPECT_NEAR(j["position"][2].get<double>(), 50.0, 1.0) << "where the unit stands";
+            ++sounds;
+        }
+    EXPECT_EQ(sounds, 8);
     const double dead = t.when("combat", combat("dead", {{"victim", "/TestTarget"}}));
     EXPECT_DOUBLE_EQ(dead, hits.back()["game_time"].get<double>()) << "the last hit kills";
     EXPECT_EQ(t.all("combat", combat("dead", {{"victim", "/TestTarget"}})).front()["tag"], "Enemy");
