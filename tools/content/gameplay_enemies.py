@@ -18,9 +18,9 @@ animator with "run" and "idle", and a WeaponController aimed at "Player" whose
 launcher sits at the muzzle beside the gun model, not around it (a single shot
 shows the launcher's object for half a second and then hides it).
 
-A level lists its enemies in its enemycounter, so they come one at a time: the
-first walks down the road ahead toward the start, the next ones hold posts
-along that road, a little further out each. How many there are, their hit
+A level lists its enemies in its enemycounter, so they come one at a time,
+each down the road ahead toward the start from a post a little further out
+than the last one's. How many there are, their hit
 points and how fast they fire rise with the level number (enemy_count,
 hit_points, fire_interval); each pays an equal share of the level's coin goal,
 so destroying all of them wins the level.
@@ -58,7 +58,7 @@ KINDS = {
                 "muzzle": 70, "cone": 12},
     "drone": {"watch": "enemywatch1", "hp": 200, "interval": 0.6, "speed": 4.0, "shot": "dronebolt",
               "muzzle": 80, "cone": 45},
-    "heavy": {"watch": "enemywatch", "hp": 1200, "interval": 3.0, "speed": 1.4, "shot": "heavyshell",
+    "heavy": {"watch": "enemywatch", "hp": 1200, "interval": 3.0, "speed": 2.5, "shot": "heavyshell",
               "muzzle": 35, "cone": 15},
 }
 # Damage of one shot of each kind (the templates below): fixed; the fire rate rises instead.
@@ -66,11 +66,15 @@ SHOT_DAMAGE = {"soldierround": 40, "dronebolt": 15, "heavyshell": 120, "turretro
 RANGE = 70            # every enemy gun looks this far: past the 60 at which its unit stops
 DRONE_HEIGHT = 10.0
 PAVEMENT = 5.0        # soldiers walk this far off the road's centre line (lanes are at 3)
-# The first soldier walks the road ahead between these distances from the start, setting out
-# from the far end: beyond the reach of the forms' guns (80) and the car's missiles (150) when
-# the level begins, and within 60 of a player who waits at the start half a minute later.
-FIRST_BEAT = (35.0, 160.0)
-POST_FIRST, POST_STEP = 95.0, 28.0  # the posts of the next enemies along that road: out of a gun's reach (80) from the start
+# The enemies set out from posts down the road ahead and patrol toward the start and back,
+# turning CLOSEST metres short of it. The first sets out from FIRST_POST: beyond the reach of
+# the forms' guns (80) and the car's missiles (150) when the level begins, and within 60 of a
+# player who waits at the start half a minute later. Each next one, brought on by the death
+# of the one before, sets out beyond a gun's reach of the start (NEXT_POST), a little further
+# each (POST_STEP).
+CLOSEST = 35.0
+FIRST_POST = 160.0
+NEXT_POST, POST_STEP = 95.0, 28.0
 
 
 # ---------------------------------------------------------------- the level plan
@@ -211,25 +215,48 @@ def route_point(pts, s):
     return sub_route(pts, s, s + 1e-3)[0]
 
 
+def cells_beside(poly):
+    """The blocks (column, row) on either side of a centre-line polyline of the grid."""
+    cells = set()
+    for a, b in zip(poly, poly[1:]):
+        mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        d = _dir(a, b)
+        for side in (1, -1):
+            rx, rz = _right(d)
+            p = (mid[0] + rx * side * city.PITCH / 2, mid[1] + rz * side * city.PITCH / 2)
+            cell = (int(math.floor((p[0] - city.LINES[0]) / city.PITCH)), int(math.floor((p[1] - city.LINES[0]) / city.PITCH)))
+            if 0 <= cell[0] < 6 and 0 <= cell[1] < 6:
+                cells.add(cell)
+    return cells
+
+
+def front_cells(n, begin):
+    """The blocks along the road ahead of level n's start as far as its first enemy's post: the
+    road the fight comes down, which the level's traffic keeps off (but for the block the
+    player begins beside), so the player's guns meet the enemy there, not a passing car."""
+    return cells_beside(sub_route(road_ahead(begin, random.Random(3000 + n)), 0.0, FIRST_POST))
+
+
 def path_node(name, oid, points, height):
     return obj(name, oid=oid, comps=[{"type": "WaypointPath", "closed": True,
                                       "points": [r([x, height, z]) for x, z in points]}])
 
 
+def post(k):
+    """How far down the road ahead enemy k (0-based) sets out from."""
+    return FIRST_POST if k == 0 else NEXT_POST + POST_STEP * (k - 1)
+
+
 def patrol(kind, k, route):
-    """The closed patrol path of enemy k (0-based) of a kind, along the route."""
-    if k == 0:
-        lo, hi = FIRST_BEAT
-        beat = offset(sub_route(route, lo, hi), PAVEMENT)
-        return there_and_back(list(reversed(beat))), 0.0   # from its far end toward the start
-    s = POST_FIRST + POST_STEP * (k - 1)
+    """The closed patrol path of enemy k (0-based) along the road ahead: from its post toward
+    the start (to CLOSEST from it) and back, soldiers on the pavement, heavies on the centre
+    line, drones over the road out on one side and back on the other. It starts at the post."""
+    stretch = sub_route(route, CLOSEST, post(k))
     if kind == "soldier":
-        return there_and_back(offset(sub_route(route, s - 20, s + 20), PAVEMENT)), 0.0
+        return there_and_back(list(reversed(offset(stretch, PAVEMENT)))), 0.0
     if kind == "heavy":
-        return there_and_back(sub_route(route, s - 20, s + 20)), 0.0
-    # A drone's loop over the road: out on one side of the centre line, back on the other.
-    stretch = sub_route(route, s - 12, s + 12)
-    return offset(stretch, 3.0) + list(reversed(offset(stretch, -3.0))), DRONE_HEIGHT + (k % 3) * 1.5
+        return there_and_back(list(reversed(stretch))), 0.0
+    return list(reversed(offset(stretch, 3.0))) + offset(stretch, -3.0), DRONE_HEIGHT + (k % 3) * 1.5
 
 
 # ---------------------------------------------------------------- models

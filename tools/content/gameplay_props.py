@@ -95,8 +95,10 @@ def horn_control(controls):
 
 
 def ramp_effects(player, floor):
-    """A sensor over the car's bonnet that meets a ramp's slope before the wheels do, and the
-    three effects it shows in turn: a burst of flame, a shower of sparks, a cloud of stars."""
+    """A sensor under the car's nose, reaching just below its wheels, so it meets a ramp's slope
+    as the front wheels roll onto it (riding with the car, anything higher stays clear of the
+    slope), and the three effects it shows in turn: a burst of flame, a shower of sparks, a
+    cloud of stars."""
     car = _by_id(player, "car")
     effects = [
         obj("RampFlames", oid="car_rampfx0", active=False, pos=(0, floor + 0.6, -2.3), rot=(-90, 0, 0), comps=[
@@ -106,7 +108,7 @@ def ramp_effects(player, floor):
         obj("RampStars", oid="car_rampfx2", active=False, pos=(0, floor + 2.0, 0), comps=[
             {"type": "ParticleSystem", "preset": "coinburst", "loop": False, "duration": 1.0, "rate": 60}]),
     ]
-    sensor = obj("RampSensor", pos=(0, floor + 0.95, 1.6), comps=[
-        box_collider((1.6, 0.7, 1.6), trigger=True),
+    sensor = obj("RampSensor", pos=(0, floor + 0.25, 1.6), comps=[
+        box_collider((1.6, 0.6, 1.6), trigger=True),
         {"type": "RampEffectsManager", "power_particles": [ref("car_rampfx%d" % k) for k in range(3)]}])
     car["children"] += [sensor] + effects

@@ -76,17 +76,17 @@ def start_block(begin):
     return cell if 0 <= cell[0] < 6 and 0 <= cell[1] < 6 else None
 
 
-def pick_blocks(n, begin):
+def pick_blocks(n, begin, keep_off=()):
     """Level n's blocks: (armed, unarmed) lists of (column, row). The first is the block the
     player begins beside, whose car comes up behind the player a lap-quarter or so after the
     start (armed, in a level with armed traffic); the others are drawn from the blocks
-    nearest the start, the armed ones nearest."""
+    nearest the start that are not in keep_off, the armed ones nearest."""
     (bx, bz), _ = begin
     home = start_block(begin)
 
     def far(b):
         return math.hypot(b[1][0] - bx, b[1][1] - bz)
-    others = sorted((b for b in blocks() if b[0] != home), key=lambda b: (far(b), b[0]))
+    others = sorted((b for b in blocks() if b[0] != home and b[0] not in keep_off), key=lambda b: (far(b), b[0]))
     want = traffic_count(n) + armed_count(n) - (1 if home else 0)
     pool = others[:max(CHOICE, want)]
     cells = [b[0] for b in sorted(random.Random(500 + n).sample(pool, want), key=lambda b: (far(b), b[0]))]
@@ -177,13 +177,13 @@ def car(oid, path_id, distance, paint, van, armed):
     return obj("ArmedCar" if armed else "Car", oid=oid, tag="TrafficCar", active=False, comps=comps, children=children)
 
 
-def plan(begins):
+def plan(begins, keep_off):
     """Which blocks carry which car in every level: {(cell, armed): [levels]}, and per level
     (armed cells, unarmed cells)."""
     slots = {}
     per_level = []
     for n, begin in enumerate(begins, start=1):
-        armed, plain = pick_blocks(n, begin)
+        armed, plain = pick_blocks(n, begin, keep_off[n - 1])
         per_level.append((armed, plain))
         for cell in armed:
             slots.setdefault((cell, True), []).append(n)
@@ -192,10 +192,11 @@ def plan(begins):
     return slots, per_level
 
 
-def traffic(begins):
+def traffic(begins, keep_off):
     """The "Traffic" group, the manager's objopener2 and each level's (armed, unarmed) counts.
-    begins: where the player begins each level, ((x, z), yaw), levels 1..40."""
-    slots, per_level = plan(begins)
+    begins: where the player begins each level, ((x, z), yaw), levels 1..40; keep_off: the
+    blocks each level's traffic keeps off."""
+    slots, per_level = plan(begins, keep_off)
     groups, cars, paths = [], [], []
     for k, ((cell, armed), levels) in enumerate(sorted(slots.items())):
         (c, rw), centre = cell, city.block_centre(*cell)

@@ -162,7 +162,8 @@ def build():
     props.rooftop_fans(env)
     templates.update(enemies.templates([n for n in range(1, LEVELS + 1)
                                         if any(k == "swarm" for k, _ in enemies.spawner_plan(n))]))
-    the_traffic, opener, traffic_counts = traffic.traffic(begins)
+    the_traffic, opener, traffic_counts = traffic.traffic(
+        begins, [enemies.front_cells(n, b) for n, b in enumerate(begins, start=1)])
 
     manager = obj("Manager", oid="manager", tag="manager", comps=[{
         "type": "levelmanager",
