@@ -317,7 +317,9 @@ TEST_F(GameplayContent, EveryBuildingBreaksIntoTenFallingPiecesWithItsRoof) {
         EXPECT_NE(debris->getComponent<BuildingDisable>(), nullptr);
         EXPECT_EQ(debris->getComponentsInChildren<platform::Rigidbody>(false).size(), 10u);
         engine->scene().destroy(*debris);
-        for (SceneObject* c : b->children()) EXPECT_EQ(c->name(), b->name() + "Roof") << "only its roof rides on it";
+        // Its roof and the fans mounted on the roof ride on it (they go and come back with it).
+        for (SceneObject* c : b->children())
+            EXPECT_TRUE(c->name() == b->name() + "Roof" || c->name() == "FanMount") << c->name() << ": only its roof and rooftop fans ride on it";
     }
     for (SceneObject* c : obj("/Env/Buildings")->children())
         EXPECT_TRUE(c->compareTag("building")) << c->path() << ": a roof left behind";
