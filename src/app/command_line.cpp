@@ -45,6 +45,11 @@ std::string helpText() {
   --no-ads               run without the advertising service
   --network MODE         none | carrier | lan (default: read the machine's interfaces)
   --seed N               seed the game's random numbers
+  --autoplay             the bot plays: it presses Start, drives the forms with the player's
+                         stick and buttons, and goes on to the next level (Restart on a loss);
+                         nothing it earns is saved
+  --autoplay-once        the bot plays the current level only; the game quits 1 s after its
+                         end panel shows
   --help                 this text
 )";
 }
@@ -74,6 +79,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--autoplay-once") {
+            o.autoplay = true;
+            o.autoplayOnce = true;
         } else if (a == "--dt") {
             if (!value(v)) return result;
             if (!parseNumber(v, o.dt) || o.dt <= 0.0 || o.dt > 10.0) return bad(v, "seconds between 0 and 10");

@@ -22,6 +22,8 @@ struct Options {
     bool noAds = false;
     std::string network;              // none | carrier | lan; empty: read the machine
     std::optional<unsigned long long> seed;
+    bool autoplay = false;            // the bot plays (Next level on a win, Restart on a loss)
+    bool autoplayOnce = false;        // the bot plays the current level, then the game quits
 };
 
 struct ParseResult {

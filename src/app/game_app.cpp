@@ -8,6 +8,8 @@
 #include "app/data_lock.h"
 #include "app/paths.h"
 #include "app/type_registry.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/scratch_store.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_library.h"
@@ -44,6 +46,8 @@ int fail(const std::string& message, int code = 2) {
 struct Services {
     platform::Trace trace;
     std::unique_ptr<platform::SqliteStore> store;
+    // While the bot plays: the saved progress read, its writes kept in memory.
+    std::unique_ptr<platform::KeyValueStore> scratch;
     std::unique_ptr<platform::AnalyticsLog> analytics;
     std::unique_ptr<platform::NetworkService> network;
     std::unique_ptr<platform::AdService> ads;
@@ -59,7 +63,7 @@ struct Services {
 
     platform::EngineServices view() {
         platform::EngineServices s;
-        s.store = store.get();
+        s.store = scratch ? scratch.get() : store.get();
         s.analytics = tracedAnalytics ? tracedAnalytics.get() : analytics.get();
         s.ads = tracedAds ? tracedAds.get() : ads.get();
         s.network = network.get();
@@ -96,7 +100,14 @@ int runGame(const Options& o) {
     }
     // What opening the store had to tell is on stderr now and on screen by the save notice.
     sv.store = platform::SqliteStore::open(dataDir);
-    sv.analytics = std::make_unique<platform::FileAnalyticsLog>(dataDir / "analytics.jsonl");
+    if (o.autoplay) {
+        // The bot's play is not the player's: no progress saved, no play events noted.
+        sv.scratch = std::make_unique<autoplay::ScratchStore>(*sv.store);
+        sv.analytics = std::make_unique<platform::RecordingAnalytics>();
+    } else {
+        sv.analytics = std::make_unique<platform::FileAnalyticsLog>(dataDir / "analytics.jsonl");
+    }
+    platform::KeyValueStore& store = sv.scratch ? *sv.scratch : static_cast<platform::KeyValueStore&>(*sv.store);
     if (!o.network.empty())
         sv.network = std::make_unique<platform::FixedNetworkService>(*platform::parseReachability(o.network));
     else
@@ -109,7 +120,7 @@ int runGame(const Options& o) {
     }
     sv.url = std::make_unique<platform::SystemUrlOpener>();
     if (sv.trace.isOpen()) {
-        app::traceStoreWrites(*sv.store, sv.trace);
+        app::traceStoreWrites(store, sv.trace);
         app::traceDebugLog(sv.trace);
         app::traceDiagnostics(sv.trace);
         sv.tracedAnalytics = std::make_unique<platform::TracingAnalytics>(*sv.analytics, sv.trace);
@@ -144,6 +155,11 @@ int runGame(const Options& o) {
     auto& saveNotice = engine.addSystem(std::make_unique<platform::SaveNotice>(&ui));
     // Adverts never stop the game: bad promotion content only leaves them blank.
     if (sv.houseAds && !ads.loadPromotion(contentDir / "promotion.json", &error)) platform::diag::warn("ads", error);
+    if (o.autoplay) {
+        autoplay::Settings bot;
+        bot.oneLevel = o.autoplayOnce;
+        engine.addSystem(std::make_unique<autoplay::Autoplay>(input, ui, bot));
+    }
     engine.addSystem(std::make_unique<platform::PhysicsSystem>());
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
@@ -154,8 +170,8 @@ int runGame(const Options& o) {
     window->addOverlayDrawer([&saveNotice, &engine] { saveNotice.draw(engine); }, 20);
     if (!o.inputScript.empty() && !input.loadScript(o.inputScript, &error)) return fail("bad input script: " + error);
 
-    if (o.level) sv.store->setInt("selectedlevel", *o.level);
-    if (o.character) sv.store->setInt("Gun", *o.character);
+    if (o.level) store.setInt("selectedlevel", *o.level);
+    if (o.character) store.setInt("Gun", *o.character);
 
     const std::string first = o.scene.empty() ? engine.buildList().front().name : o.scene;
     if (!engine.startWith(first, &error)) return fail("cannot start: " + error, 1);
