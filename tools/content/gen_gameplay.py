@@ -26,6 +26,7 @@ import gameplay_hud as hud  # noqa: E402
 import gameplay_hazards as hazards  # noqa: E402
 import gameplay_levels as levels  # noqa: E402
 import gameplay_panels as panels  # noqa: E402
+import gameplay_roads as roads  # noqa: E402
 from scene_kit import obj, mesh, box_collider, ref, publish, count, has_type  # noqa: E402
 
 LEVELS = 40
@@ -224,7 +225,9 @@ def build():
     the_hud["children"] += panels.hud_extras()
     controls = obj("GameplayControls", oid="gameplaycontrols", children=hud.control_sets())
     ui = obj("UI", children=[controls, the_hud] + panels.panels())
-    objects = [materials, manager, city.city(), hazards.fall_zones(), player, start_points, forms.camera_rigs(), ui,
+    env = city.city()
+    objects = [materials, manager, env, roads.road_graph(env), hazards.fall_zones(), player, start_points,
+               forms.camera_rigs(), ui,
                forms.victory_dance((30.0, 0.0, 12.0), 180.0)]
     return {"scene": "gameplay", "objects": objects, "templates": templates}
 
