@@ -2,8 +2,9 @@
 """Writes content/scenes/gameplay.json: the level scene with the city, its fall
 zones, the player's four forms, their controls and cameras, the HUD and the
 play-state panels, the 40 level templates (pickups, checkpoints, enemy
-sequencer) and the manager that wires them together with the level timer and
-the mission briefing. Also writes the tiger's animators and avatars
+sequencer), the forms' weapons with their projectiles, hit points and the
+breakable buildings, and the manager that wires them together with the level
+timer and the mission briefing. Also writes the tiger's animators and avatars
 (content/animators/dino0.json .. dino2_avatar.json), which the manager names.
 
 Run from anywhere:  python3 tools/content/gen_gameplay.py [--check]
@@ -21,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gameplay_animators as animators  # noqa: E402
 import gameplay_city as city  # noqa: E402
+import gameplay_combat as combat  # noqa: E402
 import gameplay_forms as forms  # noqa: E402
 import gameplay_hud as hud  # noqa: E402
 import gameplay_hazards as hazards  # noqa: E402
@@ -120,14 +122,6 @@ def level_template(n, start, checkpoints, trail, rng):
          for k, c in enumerate(checkpoints)] + [trail, enemy_sequencer()])
 
 
-def coin_popup():
-    """The coin-award display: a spinning gold coin with a burst (copied once by the level controller)."""
-    return obj("EnemyCoins", active=False, children=[
-        obj("Coin", pos=(0, 2.2, 0), rot=(90, 0, 0), scale=(1.3, 0.16, 1.3), comps=[mesh("cylinder", "coin")]),
-        obj("Burst", pos=(0, 2.2, 0), comps=[{"type": "ParticleSystem", "preset": "coinburst"}]),
-    ])
-
-
 targets = levels.targets
 target_coins = levels.target_coins
 
@@ -150,6 +144,7 @@ def build():
     tiger_pose = ((63.0, 0.0, -30.0), 0.0)
     player = forms.player_group(((3.0, 0.0, 30.0), 0.0), tiger_pose, car_pose)
     pickup_forms(player)
+    combat.arm_forms(player, forms.CAR_FLOOR)
 
     form_poses = {levels.TIGER: tiger_pose, levels.CAR: car_pose}
     templates = {}
@@ -160,7 +155,10 @@ def build():
         cps = [checkpoints[n - 1]] + levels.extra_checkpoints(n, starts[n - 1][0], checkpoints[n - 1], spots)
         templates["level%02d" % n] = level_template(n, starts[n - 1], cps, trail, rng)
         statements.append(levels.statement(n, coin_spots))
-    templates["enemycoins"] = coin_popup()
+    templates["enemycoins"] = combat.coin_popup()
+    templates.update(combat.templates())
+    env = city.city()
+    templates.update(combat.breakable_city(env))
 
     manager = obj("Manager", oid="manager", tag="manager", comps=[{
         "type": "levelmanager",
@@ -220,12 +218,12 @@ def build():
                     for n in (forms.ROBOT_BODY, forms.CAR_BODY, forms.DROID_BODY)]
     materials = obj("Materials", comps=[{"type": "MaterialSet",
                                          "materials": shared_skins + city.MATERIALS + forms.MATERIALS + LEVEL_MATERIALS
-                                         + levels.MATERIALS}])
+                                         + levels.MATERIALS + combat.MATERIALS}])
     the_hud = hud.hud()
     the_hud["children"] += panels.hud_extras()
     controls = obj("GameplayControls", oid="gameplaycontrols", children=hud.control_sets())
+    combat.arm_controls(controls)
     ui = obj("UI", children=[controls, the_hud] + panels.panels())
-    env = city.city()
     objects = [materials, manager, env, roads.road_graph(env), hazards.fall_zones(), player, start_points,
                forms.camera_rigs(), ui,
                forms.victory_dance((30.0, 0.0, 12.0), 180.0)]

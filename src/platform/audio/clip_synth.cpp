@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 
 #include "platform/audio/audio_clip.h"
 
@@ -156,6 +157,68 @@ AudioClip pickup(int rate) {
     return finish("pickup", b, 1.0f, false);
 }
 
+AudioClip gunshot(int rate) {
+    Buffer b(rate, 0.16);
+    Noise n;
+    float body = 0.0f;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const double t = b.t(i);
+        // A sharp crack of bright noise over a short low knock.
+        body += 0.35f * (n.next() - body);
+        const double crack = n.next() * pluck(t, 0.0005, 0.012);
+        const double knock = std::sin(kTwoPi * (160.0 - 300.0 * t) * t) * pluck(t, 0.001, 0.04);
+        b.s[i] = static_cast<float>(0.7 * crack + 0.8 * body * pluck(t, 0.001, 0.05) + 0.5 * knock);
+    }
+    return finish("gunshot", b, 1.5f, false);
+}
+
+// A struck metal plate: a few inharmonic partials ringing down, with a click of noise at the
+// start. Two plates of different size give the two hit sounds.
+AudioClip plate(const std::string& name, int rate, double hz, double ring) {
+    Buffer b(rate, 0.35);
+    Noise n;
+    const double partials[] = {1.0, 2.32, 4.25, 6.63};
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const double t = b.t(i);
+        double v = 0.25 * n.next() * pluck(t, 0.0005, 0.006);
+        for (int k = 0; k < 4; ++k) v += std::sin(kTwoPi * hz * partials[k] * t) * pluck(t, 0.001, ring / (1 + k)) / (1 + k);
+        b.s[i] = static_cast<float>(0.45 * v);
+    }
+    return finish(name, b, 1.3f, false);
+}
+
+AudioClip missile(int rate) {
+    Buffer b(rate, 0.8);
+    Noise n;
+    float roar = 0.0f;
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const double t = b.t(i);
+        // Ignition pop, then a rushing roar falling away as the missile leaves.
+        roar += 0.2f * (n.next() - roar);
+        phase += (420.0 - 260.0 * t) / rate;
+        const double env = std::min(1.0, t / 0.02) * std::exp(-t * 2.5);
+        b.s[i] = static_cast<float>((1.4 * roar + 0.2 * saw(phase)) * env + 0.5 * n.next() * pluck(t, 0.001, 0.015));
+    }
+    return finish("missile", b, 1.4f, false);
+}
+
+AudioClip reload(int rate) {
+    Buffer b(rate, 0.5);
+    Noise n;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const double t = b.t(i);
+        // Two clacks of the breech, the second heavier.
+        double v = 0.0;
+        for (const auto& [at, hz, gain] : {std::tuple{0.0, 2200.0, 0.5}, std::tuple{0.28, 1400.0, 0.8}}) {
+            const double e = pluck(t - at, 0.0005, 0.02);
+            v += gain * (0.6 * n.next() + 0.5 * std::sin(kTwoPi * hz * (t - at))) * e;
+        }
+        b.s[i] = static_cast<float>(v);
+    }
+    return finish("reload", b, 1.2f, false);
+}
+
 AudioClip engineLoop(int rate) {
     // One second, every partial a whole number of cycles: it repeats without a seam.
     Buffer b(rate, 1.0);
@@ -218,8 +281,9 @@ AudioClip music(int rate) {
 }  // namespace
 
 const std::vector<std::string>& builtinClipNames() {
-    static const std::vector<std::string> names{"click", "horn", "explosion", "typing", "boost",
-                                                "warning", "pickup", "engine", "music"};
+    static const std::vector<std::string> names{"click",  "horn",   "explosion", "typing",  "boost",
+                                                "warning", "pickup", "engine",    "music",   "gunshot",
+                                                "hit",     "clang",  "missile",   "reload"};
     return names;
 }
 
@@ -233,6 +297,11 @@ AudioClip synthesizeClip(const std::string& name, int rate) {
     if (name == "pickup") return pickup(rate);
     if (name == "engine") return engineLoop(rate);
     if (name == "music") return music(rate);
+    if (name == "gunshot") return gunshot(rate);
+    if (name == "hit") return plate("hit", rate, 620.0, 0.09);
+    if (name == "clang") return plate("clang", rate, 340.0, 0.16);
+    if (name == "missile") return missile(rate);
+    if (name == "reload") return reload(rate);
     AudioClip none;
     none.name = name;
     none.sampleRate = rate;

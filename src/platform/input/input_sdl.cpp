@@ -16,6 +16,7 @@ struct InputSystem::Devices {
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     int nextFinger = 1;
+    bool triggerHeld[2] = {false, false};  // left, right: the triggers read as buttons
 
     int fingerId(SDL_TouchID t, SDL_FingerID f, bool create) {
         auto it = fingers.find({t, f});
@@ -56,6 +57,19 @@ glm::vec2 windowSize(Uint32 windowId, glm::vec2 fallback) {
 }
 
 float stickValue(Sint16 raw) { return raw < 0 ? raw / 32768.0f : raw / 32767.0f; }
+
+// A trigger is pressed past half its travel and let go below a third, so a finger resting
+// near the middle does not flutter it.
+constexpr float kTriggerPress = 0.5f;
+constexpr float kTriggerRelease = 0.3f;
+
+void feedTrigger(InputSystem& input, bool& held, const char* name, Sint16 raw) {
+    const float v = stickValue(raw);
+    const bool now = held ? v > kTriggerRelease : v >= kTriggerPress;
+    if (now == held) return;
+    held = now;
+    input.queuePadButton(name, now);
+}
 
 }  // namespace
 
@@ -110,6 +124,7 @@ void SdlInput::feed(InputSystem& input, const SDL_Event& e) {
             if (it == devices->pads.end()) break;
             SDL_GameControllerClose(it->second);
             devices->pads.erase(it);
+            if (devices->pads.empty()) devices->triggerHeld[0] = devices->triggerHeld[1] = false;
             input.queuePadConnected(false);
             break;
         }
@@ -125,6 +140,10 @@ void SdlInput::feed(InputSystem& input, const SDL_Event& e) {
             } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                 input.stickQueued_.y = stickValue(e.caxis.value);
                 input.queuePadStick(input.stickQueued_);
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+                feedTrigger(input, devices->triggerHeld[0], "lefttrigger", e.caxis.value);
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                feedTrigger(input, devices->triggerHeld[1], "righttrigger", e.caxis.value);
             }
             break;
         default: break;

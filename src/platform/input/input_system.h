@@ -61,6 +61,11 @@ public:
     // ---- touch controls: applied at once ----
     void setTouchAxis(std::string_view axis, int source, float value);
     void setTouchButton(std::string_view button, int source, bool held);
+    // The left mouse button as the key kMouseKey ("mouse left"), applied at once. The UI
+    // holds it for a press that no on-screen control took (a click on a button is not also
+    // a shot), from that press to its release.
+    static constexpr const char* kMouseKey = "mouse left";
+    void setMouseKey(bool held) { applyKey(kMouseKey, kSourceMouse, held); }
 
     // ---- mappings (defaults: WASD and arrows for the axes, Space and pad "a" for Jump) ----
     void mapKey(std::string_view key, std::string_view button);

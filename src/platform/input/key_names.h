@@ -7,11 +7,13 @@
 namespace platform {
 
 // Lower-case, with common aliases folded ("Enter" -> "return", "Esc" -> "escape",
-// "LeftArrow" -> "left", "Spacebar" -> "space").
+// "LeftArrow" -> "left", "Spacebar" -> "space", "MouseLeft" -> "mouse left", the left
+// mouse button as the UI passes it on).
 std::string normalizeKeyName(std::string_view name);
 
-// Controller button names ("a", "b", "x", "y", "start", "back", "leftshoulder", "dpup"...);
-// "south", "east", "west", "north" mean a, b, x, y.
+// Controller button names ("a", "b", "x", "y", "start", "back", "leftshoulder", "dpup"...,
+// and the triggers as buttons, "lefttrigger" and "righttrigger"); "south", "east", "west",
+// "north" mean a, b, x, y.
 std::string normalizePadButtonName(std::string_view name);
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Who feeds an input. Touch controls use their own ids from kTouchBase up.
-enum InputSource : int { kSourceKeyboard = 1, kSourcePad = 2, kSourceScript = 3, kTouchBase = 100 };
+enum InputSource : int { kSourceKeyboard = 1, kSourcePad = 2, kSourceScript = 3, kSourceMouse = 4, kTouchBase = 100 };
 
 // Held while any source holds it; the edges are kept until the next frame begins.
 class VirtualButton {

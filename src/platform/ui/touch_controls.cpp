@@ -64,8 +64,9 @@ void TouchButton::feed() {
 
 void TouchButton::onFrame() {
     InputSystem* in = input(*this);
-    if (!in || (key.empty() && padButton.empty())) return;
-    const bool keyNow = (!key.empty() && in->getKey(key)) || (!padButton.empty() && in->getPadButton(padButton));
+    if (!in || (key.empty() && altKey.empty() && padButton.empty())) return;
+    const bool keyNow = (!key.empty() && in->getKey(key)) || (!altKey.empty() && in->getKey(altKey)) ||
+                        (!padButton.empty() && in->getPadButton(padButton));
     if (keyNow == keyHeld_) return;
     keyHeld_ = keyNow;
     feed();
@@ -109,6 +110,7 @@ void registerTouchControlTypes(Registry& registry) {
         .field("button", &TouchButton::button)
         .field("label", &TouchButton::label)
         .field("key", &TouchButton::key)
+        .field("altKey", &TouchButton::altKey)
         .field("padButton", &TouchButton::padButton)
         .field("onPress", &TouchButton::onPress)
         .field("onRelease", &TouchButton::onRelease)

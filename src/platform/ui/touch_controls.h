@@ -53,6 +53,7 @@ public:
     std::string button = "Jump";     // the virtual button it feeds; empty: none
     std::string label;               // drawn on the button
     std::string key;                 // a keyboard key that holds it ("lshift"); empty: none
+    std::string altKey;              // a second key that holds it ("mouse left"); not in the hint
     std::string padButton;           // a controller button that holds it ("x"); empty: none
     std::vector<Binding> onPress;
     std::vector<Binding> onRelease;

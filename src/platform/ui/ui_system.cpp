@@ -173,7 +173,13 @@ void UISystem::handlePointers(Engine& engine) {
                 if (cover_.takesPointer && cover_.takesPointer(s.position)) break;
                 Component* hit = hitTest(s.position);
                 if (!hit) {
-                    if (Button* b = buttonUnder(s.position)) traceRefused(*b, b->whyNotPressable(), "pointer");
+                    if (Button* b = buttonUnder(s.position)) {
+                        traceRefused(*b, b->whyNotPressable(), "pointer");
+                    } else if (s.id == 0 && !mouseToWorld_) {
+                        // A mouse press on the world, not on a control: the game's mouse key.
+                        mouseToWorld_ = true;
+                        input_->setMouseKey(true);
+                    }
                     break;
                 }
                 const UiNode* node = nodeOf(*hit);
@@ -184,6 +190,7 @@ void UISystem::handlePointers(Engine& engine) {
             }
             case PointerSample::Kind::Move:
             case PointerSample::Kind::Up: {
+                if (s.kind == PointerSample::Kind::Up && s.id == 0) releaseMouseKey();
                 auto it = captures_.find(s.id);
                 if (it == captures_.end()) break;
                 Component* c = it->second.target.get();
@@ -208,6 +215,12 @@ void UISystem::handlePointers(Engine& engine) {
         }
     }
     (void)engine;
+}
+
+void UISystem::releaseMouseKey() {
+    if (!mouseToWorld_) return;
+    mouseToWorld_ = false;
+    if (input_) input_->setMouseKey(false);
 }
 
 void UISystem::handleHotkeys() {
@@ -254,6 +267,7 @@ void UISystem::sceneUnloading(Engine&, Scene&) {
     for (auto& [id, cap] : captures_)
         if (PointerTarget* t = targetOf(cap.target.get())) t->pointerCancel();
     captures_.clear();
+    releaseMouseKey();
     focus_.reset();
     nodes_.clear();
     markers_.clear();

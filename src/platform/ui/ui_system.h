@@ -114,10 +114,12 @@ private:
     std::map<int, Capture> captures_;  // by pointer id
     Ref<Component> focus_;
     Cover cover_;
+    bool mouseToWorld_ = false;  // the mouse button is down from a press no control took
     ScreenMarkers markers_;
     std::shared_ptr<bool> alive_;
 
     void handlePointers(Engine& engine);
+    void releaseMouseKey();
     void handleHotkeys();
     void handleSliderKeys();
     void traceRefused(const Button& button, std::string_view reason, std::string_view source) const;

@@ -100,4 +100,31 @@ TEST_F(SdlEvents, ControllerButtonsAndStick) {
     EXPECT_FLOAT_EQ(input->getAxis("Horizontal"), -1.0f);
 }
 
+TEST_F(SdlEvents, TriggersAreButtonsPressedPastHalfAndLetGoBelowAThird) {
+    struct Case {
+        Sint16 value;
+        bool held;
+    };
+    // Rising to half presses; it stays held down to a third, then lets go.
+    const Case cases[] = {{8000, false}, {16384, true}, {12000, true}, {9900, true}, {9000, false}, {15000, false}, {32767, true}, {0, false}};
+    for (const Case& c : cases) {
+        SDL_Event ax{};
+        ax.type = SDL_CONTROLLERAXISMOTION;
+        ax.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        ax.caxis.value = c.value;
+        send(ax);
+        step();
+        EXPECT_EQ(input->getPadButton("righttrigger"), c.held) << c.value;
+        EXPECT_FALSE(input->getPadButton("lefttrigger")) << "the other trigger is untouched";
+    }
+    SDL_Event left{};
+    left.type = SDL_CONTROLLERAXISMOTION;
+    left.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    left.caxis.value = 30000;
+    send(left);
+    step();
+    EXPECT_TRUE(input->getPadButtonDown("lefttrigger"));
+    EXPECT_FLOAT_EQ(input->getAxis("Horizontal"), 0.0f) << "a trigger never steers";
+}
+
 }  // namespace
