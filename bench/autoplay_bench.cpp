@@ -79,6 +79,7 @@ void AutoplayFrameTiger(benchmark::State& state) { botFrames(state, 2); }
 BENCHMARK(AutoplayFrameCar)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK(AutoplayFrameRobot)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK(AutoplayFrameTiger)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(AutoplayFrameTiger)->Name("AutoplayFrameTigerBeforeTheWin")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(150);
 
 }  // namespace
 
