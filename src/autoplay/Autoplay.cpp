@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "autoplay/RoadGraph.h"
+#include "combat/WeaponController.h"
+#include "combat/WeaponLauncher.h"
 #include "level/flyingcontrol.h"
 #include "level/levelmanager.h"
 #include "platform/core/engine.h"
@@ -21,6 +23,7 @@
 #include "platform/physics/vehicle/car_controller.h"
 #include "platform/services/app_services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_system.h"
 #include "playcontrol/failcall.h"
 #include "playcontrol/mygamemanager.h"
@@ -51,7 +54,11 @@ constexpr double kSkipSeconds = 20.0;
 constexpr double kFlippedSeconds = 2.0;
 constexpr double kWhereEvery = 2.0;
 constexpr int kTrailCoins = 8;           // coins after the next one the way runs on through
-constexpr float kTrailGap = 14.0f;        // metres between coins of one trail, at most      // game seconds between the trace's notes of where the form is  // a car on its side this long is righted by changing form
+constexpr float kTrailGap = 14.0f;        // metres between coins of one trail, at most
+constexpr int kFinger = 901;              // the pointer id of the bot's finger on the touch controls
+constexpr float kSmashReach = 6.0f;       // metres: the tiger's smash strikes what is this near
+constexpr double kShotEvery = 0.7;        // game seconds between presses of a fire button
+constexpr float kStandAndFight = 0.7f;    // share of the weapon's range within which it stops to fight      // game seconds between the trace's notes of where the form is  // a car on its side this long is righted by changing form
 
 bool isWalker(int f) { return f == kRobot || f == kTiger; }
 Mover moverOf(int f) { return f == kFlyingCar ? Mover::Air : Mover::Ground; }
@@ -152,6 +159,29 @@ void collectZones(platform::SceneObject& o, NavGraph& g) {
     for (std::size_t i = 0; i < o.childCount(); ++i) collectZones(*o.child(i), g);
 }
 
+platform::TouchButton* touchFor(platform::SceneObject& o, const std::string& button) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (platform::TouchButton* b = o.getComponent<platform::TouchButton>(); b && b->enabled() && b->button == button) return b;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (platform::TouchButton* b = touchFor(*o.child(i), button)) return b;
+    return nullptr;
+}
+
+// A look from `from` to a unit at `to` meets no fixed thing (bodies, the unit's own, are passed).
+bool inSight(glm::vec3 from, glm::vec3 to) {
+    platform::PhysicsSystem* physics = platform::PhysicsSystem::current();
+    if (!physics) return true;
+    glm::vec3 d = to - from;
+    const float len = glm::length(d);
+    if (len < 0.5f) return true;
+    d /= len;
+    for (const platform::RaycastHit& hit : physics->raycastAll(from, d, len - 0.5f)) {
+        if (hit.rigidbody) continue;
+        return false;
+    }
+    return true;
+}
+
 platform::Button* buttonFor(platform::SceneObject& o, const std::string& op) {
     if (!o.activeInHierarchy()) return nullptr;
     if (platform::Button* b = o.getComponent<platform::Button>(); b && b->enabled())
@@ -241,6 +271,7 @@ void Autoplay::buildGraph(platform::Scene& scene) {
 }
 
 void Autoplay::release() {
+    touch(nullptr, "", false);
     input_.setTouchAxis("Horizontal", kSource, 0.0f);
     input_.setTouchAxis("Vertical", kSource, 0.0f);
     input_.setTouchButton("Jump", kSource, false);
@@ -371,6 +402,7 @@ void Autoplay::playing(platform::Engine& engine, levelmanager& lm) {
     if (now >= nextThink_ || goalGone || form != trackForm_) think(engine, lm);
     Controls c = steer(engine, form, *body);
     c = unstick(engine, c, form);
+    c = fight(engine, lm, form, *body, c);
     apply(c, form);
     if (now >= nextWhere_) {
         nextWhere_ = now + kWhereEvery;
@@ -397,9 +429,10 @@ void Autoplay::think(platform::Engine& engine, levelmanager& lm) {
     const Way way = chooseWay(costs, way_);
     if (way != way_)
         note(engine, "way", [&](nlohmann::json& j) {
-            j["way"] = way == Way::Coins ? "coins" : "beacons";
+            j["way"] = wayName(way);
             j["coins_metres"] = std::isinf(costs.coins) ? -1.0f : costs.coins;
             j["beacons_metres"] = std::isinf(costs.beacons) ? -1.0f : costs.beacons;
+            j["fight_metres"] = std::isinf(costs.fight) ? -1.0f : costs.fight;
         });
     way_ = way;
 
@@ -490,7 +523,7 @@ void Autoplay::chooseForm(platform::Engine& engine, levelmanager& lm) {
     if (now - lastSwitch_ < kSwitchRest) return;
     const bool air = needsAir(objective_.position);
     const WayCosts costs = estimateWays(sight_);
-    const float ahead = way_ == Way::Coins ? costs.coins : costs.beacons;
+    const float ahead = way_ == Way::Coins ? costs.coins : way_ == Way::Beacons ? costs.beacons : costs.fight;
     std::string op;
     if (form == kRobot && (air || ahead > kCarDistance)) op = "RobotoCar";
     else if (form == kTiger && air) op = "TigertoRobot";
@@ -599,6 +632,110 @@ Controls Autoplay::unstick(platform::Engine& engine, const Controls& wanted, int
     recoverUntil_ = now + seconds;
     nextRoute_ = recoverUntil_;
     return recovery_;
+}
+
+void Autoplay::touch(platform::SceneObject* root, const std::string& button, bool held) {
+    platform::SceneObject* on = fingerOn_.get();
+    if (!held) {
+        if (fingerOn_) input_.queuePointer(kFinger, platform::PointerSample::Kind::Up, fingerAt_);
+        fingerOn_ = platform::ObjectRef();
+        return;
+    }
+    platform::TouchButton* b = root ? touchFor(*root, button) : nullptr;
+    if (!b) {
+        touch(nullptr, "", false);
+        return;
+    }
+    if (on == &b->object()) return;
+    if (fingerOn_) touch(nullptr, "", false);
+    for (const platform::UiNode& n : ui_.nodes()) {
+        if (n.object.get() != &b->object()) continue;
+        fingerAt_ = n.rect.center();
+        input_.queuePointer(kFinger, platform::PointerSample::Kind::Down, fingerAt_);
+        fingerOn_ = platform::ObjectRef(&b->object());
+        return;
+    }
+}
+
+Controls Autoplay::fight(platform::Engine& engine, levelmanager& lm, int form, const platform::SceneObject& body,
+                         const Controls& wanted) {
+    platform::SceneObject* controls =
+        form >= 0 && form < static_cast<int>(lm.controls.size()) ? lm.controls[static_cast<std::size_t>(form)].get() : nullptr;
+    const double now = engine.time().time();
+    // What the form fights with: its selected launcher's reach and how far it turns, or the
+    // tiger's smash.
+    float range = kSmashReach, cone = 45.0f;
+    glm::vec3 aim = sight_.forward;
+    glm::vec3 eye = sight_.position + glm::vec3(0, 1.2f, 0);
+    if (const WeaponController* wc = body.getComponent<WeaponController>()) {
+        if (const WeaponLauncher* l = wc->GetCurrentWeapon()) {
+            range = l->range;
+            cone = l->aimCone;
+            aim = l->restingForward();
+            eye = l->transform().position();
+        }
+    } else if (form != kTiger) {
+        return wanted;
+    }
+    const int i = chooseFireTarget(sight_.enemies, eye, range, inSight);
+    if (i < 0) {
+        if (fireTarget_) note(engine, "cease_fire");
+        fireTarget_ = platform::ObjectRef();
+        touch(nullptr, "", false);
+        return wanted;
+    }
+    const Seen& target = sight_.enemies[static_cast<std::size_t>(i)];
+    if (target.object.get() != fireTarget_.get()) {
+        fireTarget_ = target.object;
+        note(engine, "fire_at", [&](nlohmann::json& j) {
+            j["object"] = target.object ? target.object->name() : "";
+            j["at"] = {target.position.x, target.position.y, target.position.z};
+            j["form"] = form;
+        });
+    }
+    const float distance = glm::length(target.position - eye);
+    const float err = headingError(aim, target.position - eye);
+    const bool bears = std::fabs(err) < cone * 0.8f;
+    Controls c = wanted;
+    switch (form) {
+        case kRobot:
+        case kFlyingCar: {
+            // One that shoots back, near enough, or the one gone for: stand and turn to it (the gun
+            // turns the rest of the way itself). Traffic and extras are fired on in passing.
+            const bool threat = target.object && target.object->compareTag("Enemy") && distance < range * kStandAndFight;
+            if (threat || (objective_.kind == Objective::Kind::Enemy && objective_.object.get() == target.object.get())) {
+                if (form == kRobot) {
+                    c = walkToward(sight_.feet, target.position, sight_.camForward, sight_.camRight);
+                    const float edge = distance < 18.0f ? 0.15f : 0.6f;
+                    c.horizontal *= edge;
+                    c.vertical *= edge;
+                } else {
+                    c.horizontal = std::clamp(err / 25.0f, -1.0f, 1.0f);
+                    c.vertical = distance > 30.0f ? 0.4f : 0.0f;
+                }
+            }
+            touch(controls, "Fire1", bears);
+            break;
+        }
+        case kCar: {
+            if (bears && std::fabs(err) < 8.0f && now >= nextShot_) {
+                nextShot_ = now + kShotEvery;
+                rack_ = 1 - rack_;
+                if (!pressButton(engine, controls, rack_ ? "Weapon2Start" : "WeaponStart"))
+                    pressButton(engine, controls, "WeaponStart");
+            }
+            break;
+        }
+        case kTiger: {
+            if (distance < kSmashReach && std::fabs(err) < 45.0f && now >= nextShot_) {
+                nextShot_ = now + kShotEvery;
+                pressButton(engine, controls, "Smash");
+            }
+            break;
+        }
+        default: break;
+    }
+    return c;
 }
 
 void Autoplay::manual(platform::Engine& engine) {

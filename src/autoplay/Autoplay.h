@@ -106,7 +106,13 @@ private:
     std::vector<double> skipUntil_;
     platform::ObjectRef lastObjective_;
     Controls last_;
-    bool jumpHeld_ = false;
+
+    // Fighting: the finger on a held fire button, the next shot of a pressed one.
+    platform::ObjectRef fingerOn_;
+    glm::vec2 fingerAt_{0.0f};
+    double nextShot_ = 0.0;
+    int rack_ = 0;
+    platform::ObjectRef fireTarget_;
 
     void reset();
     void buildGraph(platform::Scene& scene);
@@ -128,6 +134,11 @@ private:
     void routeTo(platform::Engine& engine, glm::vec3 goal, int form, const std::vector<glm::vec3>& then = {});
     Controls steer(platform::Engine& engine, int form, const platform::SceneObject& body);
     Controls unstick(platform::Engine& engine, const Controls& wanted, int form);
+    // Aims at and fires on the nearest enemy in sight: the hands turned toward it when near,
+    // the fire button held (or pressed) while the weapon bears on it.
+    Controls fight(platform::Engine& engine, levelmanager& lm, int form, const platform::SceneObject& body, const Controls& wanted);
+    // Puts the bot's finger on (or takes it off) the touch button feeding `button` under `root`.
+    void touch(platform::SceneObject* root, const std::string& button, bool held);
     void forget(double now);
     bool skipped(const platform::ObjectRef& o) const;
 

@@ -15,6 +15,7 @@ constexpr float kSwitchShare = 0.7f;    // the other way must be this much short
 constexpr int kCandidates = 5;          // nearest things weighed by their real cost
 constexpr int kHealthBelow = 2700;      // a health pickup heals only at or below this
 constexpr float kHealthDetour = 40.0f;  // metres the bot goes out of its way for one
+constexpr float kPerKill = 60.0f;       // metres a kill is worth: the fight, and the way to the next
 
 float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -69,6 +70,15 @@ int cheapest(const std::vector<Seen>& things, glm::vec3 from, const TravelCost& 
 
 }  // namespace
 
+const char* wayName(Way w) {
+    switch (w) {
+        case Way::Coins: return "coins";
+        case Way::Beacons: return "beacons";
+        case Way::Fight: return "fight";
+    }
+    return "coins";
+}
+
 const char* kindName(Objective::Kind k) {
     switch (k) {
         case Objective::Kind::Coin: return "coin";
@@ -89,14 +99,32 @@ WayCosts estimateWays(const Sight& s) {
         c.beacons = kInfinite;
     else
         c.beacons = nearestFirstWalk(s.feet, positions(s.beacons), left) * kBeaconDetour;
+    // Enemies come one after another: the nearest paying one now, more as each falls.
+    float nearest = kInfinite;
+    int reward = 0;
+    for (const Seen& e : s.enemies) {
+        if (e.reward <= 0) continue;
+        const float d = flatDistance(s.feet, e.position);
+        if (d < nearest) {
+            nearest = d;
+            reward = e.reward;
+        }
+    }
+    if (reward > 0 && needed > 0) {
+        const int kills = (s.coinGoal - s.coinsEarned + reward - 1) / reward;
+        c.fight = nearest + kPerKill * static_cast<float>(kills);
+    }
     return c;
 }
 
 Way chooseWay(const WayCosts& costs, Way current) {
-    const float mine = current == Way::Coins ? costs.coins : costs.beacons;
-    const float other = current == Way::Coins ? costs.beacons : costs.coins;
-    if (std::isinf(mine) && !std::isinf(other)) return current == Way::Coins ? Way::Beacons : Way::Coins;
-    if (other < mine * kSwitchShare) return current == Way::Coins ? Way::Beacons : Way::Coins;
+    auto costOf = [&](Way w) { return w == Way::Coins ? costs.coins : w == Way::Beacons ? costs.beacons : costs.fight; };
+    Way best = current;
+    for (Way w : {Way::Coins, Way::Beacons, Way::Fight})
+        if (costOf(w) < costOf(best)) best = w;
+    const float mine = costOf(current);
+    if (best == current || std::isinf(costOf(best))) return current;
+    if (std::isinf(mine) || costOf(best) < mine * kSwitchShare) return best;
     return current;
 }
 
@@ -111,9 +139,13 @@ Objective nextObjective(const Sight& s, Way way, const TravelCost& cost, const s
             return o;
         }
     }
-    const std::vector<Seen>& pool = way == Way::Coins ? s.coins : s.beacons;
+    std::vector<Seen> paying;
+    if (way == Way::Fight)
+        for (const Seen& e : s.enemies)
+            if (e.reward > 0) paying.push_back(e);
+    const std::vector<Seen>& pool = way == Way::Coins ? s.coins : way == Way::Beacons ? s.beacons : paying;
     if (const int i = cheapest(pool, s.feet, cost, skip, nullptr); i >= 0) {
-        o.kind = way == Way::Coins ? Objective::Kind::Coin : Objective::Kind::Beacon;
+        o.kind = way == Way::Coins ? Objective::Kind::Coin : way == Way::Beacons ? Objective::Kind::Beacon : Objective::Kind::Enemy;
         o.object = pool[static_cast<std::size_t>(i)].object;
         o.position = pool[static_cast<std::size_t>(i)].position;
     }

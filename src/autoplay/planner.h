@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,21 +22,26 @@ struct Objective {
 
 const char* kindName(Objective::Kind k);
 
-// The two ways to win a level: the coin goal or every beacon (its targets).
-enum class Way { Coins, Beacons };
+// The ways to win a level: the coin goal from pickups, every beacon (its targets), or the coin
+// goal from what destroying the enemies pays.
+enum class Way { Coins, Beacons, Fight };
+
+const char* wayName(Way w);
 
 // Metres of going to a point from where the form is (a straight look, a detour when walled).
 using TravelCost = std::function<float(glm::vec3 to)>;
 
-// Rough metres to win each way from p: a nearest-first walk over the coins still needed, and
-// over the beacons still to reach (infinite when the level cannot be won that way).
+// Rough metres to win each way from p: a nearest-first walk over the coins still needed, one
+// over the beacons still to reach, and the way to the nearest paying enemy with a fight's worth
+// for every kill still needed (infinite when the level cannot be won that way).
 struct WayCosts {
-    float coins = 0.0f;
-    float beacons = 0.0f;
+    float coins = std::numeric_limits<float>::infinity();
+    float beacons = std::numeric_limits<float>::infinity();
+    float fight = std::numeric_limits<float>::infinity();
 };
 WayCosts estimateWays(const Sight& s);
 
-// The way to go for, keeping `current` unless the other is clearly shorter.
+// The way to go for: the shortest, but `current` is kept unless another is clearly shorter.
 Way chooseWay(const WayCosts& costs, Way current);
 
 // The next thing to go for along a way: the cheapest of the few nearest coins (or beacons);

@@ -24,13 +24,18 @@ bool alive(const platform::SceneObject& o) {
     return d && d->enabled() && d->currentHP() > 0;
 }
 
+Seen unit(platform::SceneObject& o) {
+    const DamageManager* d = o.getComponent<DamageManager>();
+    return {platform::ObjectRef(&o), o.transform().position(), o.compareTag("Extra") || !d ? 0 : d->rewardcoins};
+}
+
 void gather(platform::SceneObject& o, Sight& out) {
     if (!o.activeInHierarchy()) return;
     if (o.compareTag("coin")) out.coins.push_back({platform::ObjectRef(&o), o.transform().position()});
     else if (o.compareTag("health")) out.health.push_back({platform::ObjectRef(&o), o.transform().position()});
     if (const checkpoint* c = o.getComponent<checkpoint>(); c && c->enabled())
         out.beacons.push_back({platform::ObjectRef(&o), o.transform().position()});
-    if (!o.compareTag("Player") && alive(o)) out.enemies.push_back({platform::ObjectRef(&o), o.transform().position()});
+    if (!o.compareTag("Player") && alive(o)) out.enemies.push_back(unit(o));
     for (std::size_t i = 0; i < o.childCount(); ++i) gather(*o.child(i), out);
 }
 
@@ -89,7 +94,7 @@ void look(platform::Engine& engine, levelmanager& lm, Sight& out) {
     // Units a spawner made stand at the top of the scene.
     for (platform::SceneObject* root : engine.scene().roots())
         if (root != lm.currentlevelz.get() && root->activeInHierarchy() && !root->compareTag("Player") && alive(*root))
-            out.enemies.push_back({platform::ObjectRef(root), root->transform().position()});
+            out.enemies.push_back(unit(*root));
 }
 
 }  // namespace autoplay

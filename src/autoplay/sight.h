@@ -21,6 +21,7 @@ namespace autoplay {
 struct Seen {
     platform::ObjectRef object;
     glm::vec3 position{0.0f};
+    int reward = 0;  // an enemy: the coins its destruction pays (the briefing's figure); 0 for an "Extra"
 };
 
 struct Sight {
