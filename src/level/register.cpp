@@ -12,6 +12,7 @@
 #include "level/enemywatch1.h"
 #include "level/flyingcontrol.h"
 #include "level/levelmanager.h"
+#include "level/levelset.h"
 #include "level/neweffects.h"
 #include "level/newpick.h"
 #include "level/objopener2.h"
@@ -43,4 +44,5 @@ void registerLevelTypes(platform::Registry& r) {
     enemypaths::registerType(r);
     avoidtrafic::registerType(r);
     rotatetyre::registerType(r);
+    levelset::registerType(r);
 }

@@ -23,18 +23,23 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gameplay_animators as animators  # noqa: E402
 import gameplay_city as city  # noqa: E402
 import gameplay_combat as combat  # noqa: E402
+import gameplay_enemies as enemies  # noqa: E402
 import gameplay_forms as forms  # noqa: E402
 import gameplay_hud as hud  # noqa: E402
 import gameplay_hazards as hazards  # noqa: E402
 import gameplay_levels as levels  # noqa: E402
 import gameplay_panels as panels  # noqa: E402
+import gameplay_props as props  # noqa: E402
 import gameplay_roads as roads  # noqa: E402
+import gameplay_table as table  # noqa: E402
+import gameplay_traffic as traffic  # noqa: E402
 from scene_kit import obj, mesh, box_collider, ref, publish, count, has_type  # noqa: E402
 
 LEVELS = 40
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "content", "scenes", "gameplay.json")
 ANIMATORS = os.path.join(ROOT, "content", "animators")
+LEVEL_TABLE = os.path.join(ROOT, "docs", "levels.md")
 
 LEVEL_MATERIALS = [
     {"name": "cone", "texture": "stripes", "color": [1.0, 0.55, 0.2], "tiling": [1, 2]},
@@ -89,17 +94,9 @@ def checkpoint_marker(name, oid, n, spot):
     ])
 
 
-def enemy_sequencer():
-    """The level's enemy sequencer. Its one entry is empty (nothing to bring on) until the
-    enemies arrive with the fights."""
-    return obj("Enemies", children=[
-        obj("EnemyCounter", comps=[{"type": "enemycounter", "enemies": [None], "extras": []}]),
-    ])
-
-
-def level_template(n, start, checkpoints, trail, rng):
+def level_template(n, start, checkpoints, trail, rng, fights):
     """Level n's root (inactive until the mission starts): start ring, cones, a barrier,
-    its checkpoints, its pickups and its enemy sequencer."""
+    its checkpoints, its pickups and its enemies (`fights`, with their sequencer)."""
     (sx, sz), yaw = start
     import math
     fx, fz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
@@ -119,7 +116,7 @@ def level_template(n, start, checkpoints, trail, rng):
             comps=[mesh("cylinder", "start-ring", shadows=False)]),
         obj("Props", children=props),
     ] + [checkpoint_marker("Checkpoint" if k == 0 else "Checkpoint%d" % (k + 1), "checkpoint%d" % (k + 1), n, c)
-         for k, c in enumerate(checkpoints)] + [trail, enemy_sequencer()])
+         for k, c in enumerate(checkpoints)] + [trail, fights])
 
 
 targets = levels.targets
@@ -145,20 +142,28 @@ def build():
     player = forms.player_group(((3.0, 0.0, 30.0), 0.0), tiger_pose, car_pose)
     pickup_forms(player)
     combat.arm_forms(player, forms.CAR_FLOOR)
+    props.car_horn(player)
+    props.ramp_effects(player, forms.CAR_FLOOR)
 
     form_poses = {levels.TIGER: tiger_pose, levels.CAR: car_pose}
     templates = {}
     statements = []
+    begins = []
     for n in range(1, LEVELS + 1):
         begin = levels.form_start(n, starts[n - 1], form_poses)
+        begins.append(begin)
         trail, coin_spots = levels.pickups(n, *begin)
         cps = [checkpoints[n - 1]] + levels.extra_checkpoints(n, starts[n - 1][0], checkpoints[n - 1], spots)
-        templates["level%02d" % n] = level_template(n, starts[n - 1], cps, trail, rng)
+        templates["level%02d" % n] = level_template(n, starts[n - 1], cps, trail, rng, enemies.level_enemies(n, begin))
         statements.append(levels.statement(n, coin_spots))
     templates["enemycoins"] = combat.coin_popup()
     templates.update(combat.templates())
     env = city.city()
     templates.update(combat.breakable_city(env))
+    props.rooftop_fans(env)
+    templates.update(enemies.templates([n for n in range(1, LEVELS + 1)
+                                        if any(k == "swarm" for k, _ in enemies.spawner_plan(n))]))
+    the_traffic, opener, traffic_counts = traffic.traffic(begins)
 
     manager = obj("Manager", oid="manager", tag="manager", comps=[{
         "type": "levelmanager",
@@ -204,7 +209,7 @@ def build():
         "typingSound": ref("typingsound"),
         "missionbottom": ref("missiontext"),
         "bottomstatements": statements,
-    }, {"type": "AudioSource", "volume": 0.9}], children=[
+    }, opener, {"type": "AudioSource", "volume": 0.9}], children=[
         # The last-minute warning: enabling the source starts it.
         obj("TimerWarning", oid="timerwarning", comps=[
             {"type": "AudioSource", "clip": "warning", "loop": True, "playOnAwake": True, "volume": 0.7, "enabled": False}]),
@@ -218,16 +223,20 @@ def build():
                     for n in (forms.ROBOT_BODY, forms.CAR_BODY, forms.DROID_BODY)]
     materials = obj("Materials", comps=[{"type": "MaterialSet",
                                          "materials": shared_skins + city.MATERIALS + forms.MATERIALS + LEVEL_MATERIALS
-                                         + levels.MATERIALS + combat.MATERIALS}])
+                                         + levels.MATERIALS + combat.MATERIALS + enemies.MATERIALS
+                                         + traffic.MATERIALS + props.MATERIALS}])
     the_hud = hud.hud()
     the_hud["children"] += panels.hud_extras()
     controls = obj("GameplayControls", oid="gameplaycontrols", children=hud.control_sets())
     combat.arm_controls(controls)
+    props.horn_control(controls)
     ui = obj("UI", children=[controls, the_hud] + panels.panels())
-    objects = [materials, manager, env, roads.road_graph(env), hazards.fall_zones(), player, start_points,
+    # The traffic comes after the manager: each car's levelset reads the level its controller chose.
+    objects = [materials, manager, env, roads.road_graph(env), hazards.fall_zones(), player, the_traffic, start_points,
                forms.camera_rigs(), ui,
                forms.victory_dance((30.0, 0.0, 12.0), 180.0)]
-    return {"scene": "gameplay", "objects": objects, "templates": templates}
+    doc = {"scene": "gameplay", "objects": objects, "templates": templates}
+    return doc, table.level_table(LEVELS, levels, enemies, traffic_counts)
 
 
 FORM_IDS = ("robot", "dino", "car", "flyingcar")
@@ -290,10 +299,12 @@ def main():
     ap.add_argument("--out", default=OUT, help="where to write (default: content/scenes/gameplay.json)")
     ap.add_argument("--without", default="", help="comma-separated component types to leave out (trial builds only)")
     args = ap.parse_args()
-    doc = build()
+    doc, level_table = build()
     if args.without:
         doc = without(doc, set(args.without.split(",")))
-    outputs = [(args.out, doc)] + [(os.path.join(ANIMATORS, name), a) for name, a in animators.files()]
+    outputs = [(args.out, doc)] + [(os.path.join(ANIMATORS, name), a)
+                                   for name, a in animators.files() + enemies.controllers()]
+    outputs.append((LEVEL_TABLE, level_table))
     status = publish(outputs, ROOT, "python3 tools/content/gen_gameplay.py", check=args.check)
     if not args.check:
         print(summary(doc))

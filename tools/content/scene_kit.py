@@ -221,12 +221,13 @@ def _one_per_line(out, items):
 
 
 def publish(outputs, root, command, check=False):
-    """Writes every (path, document) in outputs with dump(), or with check=True only tells
-    which committed file no longer matches its generator (one line each, on stderr).
-    command is how to regenerate them, for that message. Returns the exit status."""
+    """Writes every (path, document) in outputs with dump() (a document that is already text,
+    such as a Markdown table, as it is), or with check=True only tells which committed file
+    no longer matches its generator (one line each, on stderr). command is how to regenerate
+    them, for that message. Returns the exit status."""
     stale = 0
     for path, doc in outputs:
-        text = dump(doc)
+        text = doc if isinstance(doc, str) else dump(doc)
         shown = os.path.relpath(path, root)
         if not check:
             with open(path, "w", encoding="utf-8") as f:

@@ -344,22 +344,24 @@ TEST_F(GameplayCombat, TheRobotsGunShootsDownAUnitThatPaysItsCoinsAndGoes) {
 
 TEST_F(GameplayCombat, TheCarsMissileBreaksABuildingWhoseDebrisFallsAndGoesAndItStandsAgain) {
     // Level 3 starts the car at (3, 1.8, -150) facing +z: a left turn points it at the block
-    // to the north-west, and the first missile goes at 2.0 s.
+    // to the north-west, and the first missile goes at 1.5 s, before the traffic's first check
+    // (2 s) brings on cars its launcher would take for the target.
     addToScene({{{"name", "Watch"}, {"components", {{{"type", "E2eWatch"}}}}}});
+    const double press = 1.5;
     const Trace t = play(3, "0.5 key return down\n0.6 key return up\n"
                             "1.0 axis Vertical 1\n1.0 axis Horizontal -1\n"
-                            "2.0 key j down\n2.1 key j up\n2.1 axis Vertical 0\n2.1 axis Horizontal 0\n"
+                            "1.5 key j down\n1.6 key j up\n2.1 axis Vertical 0\n2.1 axis Horizontal 0\n"
                             "32.0 quit\n", 33);
 
     // The animated shot: rack 0 up and rest pod down at the press, the missile at the
     // animation's event, everything back 1 s after it.
-    EXPECT_NEAR(t.when("activation", {{"object", "/Player/car/Weapons/Rack0"}, {"active", true}}), 2.0, 0.05);
-    EXPECT_NEAR(t.when("activation", {{"object", "/Player/car/Weapons/Rack2"}, {"active", false}}), 2.0, 0.05);
-    EXPECT_NEAR(t.when("activation", {{"object", "/UI/GameplayControls/CarControls/Missile"}, {"active", false}}), 2.0, 0.05);
+    EXPECT_NEAR(t.when("activation", {{"object", "/Player/car/Weapons/Rack0"}, {"active", true}}), press, 0.05);
+    EXPECT_NEAR(t.when("activation", {{"object", "/Player/car/Weapons/Rack2"}, {"active", false}}), press, 0.05);
+    EXPECT_NEAR(t.when("activation", {{"object", "/UI/GameplayControls/CarControls/Missile"}, {"active", false}}), press, 0.05);
     const double shot = t.when("combat", combat("shot", {{"launcher", "/Player/car/Launcher0"}}));
-    ASSERT_GT(shot, 2.0);
-    EXPECT_NEAR(shot - 2.0, 0.4, 0.05) << "half-way through the 0.8 s shot";
-    EXPECT_NEAR(t.when("sound", {{"clip", "reload"}}), 2.0, 0.05) << "the reload clip plays at the press";
+    ASSERT_GT(shot, press);
+    EXPECT_NEAR(shot - press, 0.4, 0.05) << "half-way through the 0.8 s shot";
+    EXPECT_NEAR(t.when("sound", {{"clip", "reload"}}), press, 0.05) << "the reload clip plays at the press";
     EXPECT_NEAR(t.when("activation", {{"object", "/Player/car/Weapons/Rack2"}, {"active", true}}, shot) - shot, 1.0, 0.05);
     EXPECT_NEAR(t.when("activation", {{"object", "/Player/car/Weapons/Rack0"}, {"active", false}}, shot) - shot, 1.0, 0.05);
     EXPECT_NEAR(t.when("activation", {{"object", "/UI/GameplayControls/CarControls/Missile"}, {"active", true}}, shot) - shot,

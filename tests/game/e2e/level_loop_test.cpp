@@ -101,8 +101,12 @@ TEST_F(LevelLoop, CoinsWinTheLevelThroughTheDanceAndNext1LoadsLevel2) {
 }
 
 TEST_F(LevelLoop, RunningOutOfTimeFailsTheLevelAndRestartPlaysItAgain) {
-    // Level 1 has 130 s; stand still, then Restart (R) on the failure panel.
+    // Level 1 has 130 s. A soldier walks down the road ahead toward the start, so the robot
+    // turns about (1.05 s of steering right) and walks back across the plaza, out of its reach,
+    // and waits there; then Restart (R) on the failure panel.
     const TraceRun r = play("0.5 key return down\n0.6 key return up\n"
+                       "1.0 axis Horizontal 1\n2.05 axis Horizontal 0\n"
+                       "2.2 axis Vertical 1\n11.0 axis Vertical 0\n"
                        "133.0 key r down\n133.1 key r up\n"
                        "136.0 quit\n",
                        60 * 140);
@@ -115,6 +119,7 @@ TEST_F(LevelLoop, RunningOutOfTimeFailsTheLevelAndRestartPlaysItAgain) {
     EXPECT_LT(r.when("activation", {{"object", "/UI/TimeUpPanel"}, {"active", true}}), 0.0) << "not the time-up panel";
     EXPECT_EQ(r.count("analytics", {{"event", "GP_Show_M_0_L_1"}}), 2) << "Restart plays level 1 again";
     EXPECT_LT(r.when("store_write", {{"key", "Cash"}}), 0.0) << "a lost level pays nothing";
+    EXPECT_EQ(r.count("combat", {{"event", "hit"}, {"victim", "/Player/robot"}}), 0) << "it waited out of the soldier's reach";
 }
 
 }  // namespace
