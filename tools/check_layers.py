@@ -28,7 +28,7 @@ ENGINE_ORDER = [
     ["animation"],
     ["ui"],
 ]
-GAME_ORDER = ["progress", "combat", "level", "playcontrol", "frontend", "app"]
+GAME_ORDER = ["progress", "combat", "level", "playcontrol", "autoplay", "frontend", "app"]
 BACKEND_HEADERS = re.compile(r"^(SDL|SDL2/|epoxy/|GL/|btBullet|Bullet|LinearMath/|BulletCollision/|BulletDynamics/|sqlite3\.h)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
@@ -111,6 +111,7 @@ def self_test():
             "level/private.cpp": '#include "platform/physics/detail/world.h"\n',
             "platform/render/sdl.h": "#include <SDL.h>\n",
             "frontend/gl.cpp": "#include <epoxy/gl.h>\n",
+            "playcontrol/bot.cpp": '#include "autoplay/Autoplay.h"\n',
         }
         for rel, text in planted.items():
             put(rel, text)

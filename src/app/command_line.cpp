@@ -56,6 +56,11 @@ std::string helpText() {
                          check every scene and template of the content folder (DIR, or
                          the one --content or the default finds), print each problem on
                          one line naming file, object and field; exit 1 if any
+  --autoplay             the bot plays: it presses Start, drives the forms with the player's
+                         stick and buttons, and goes on to the next level (Restart on a loss);
+                         nothing it earns is saved
+  --autoplay-once        the bot plays the current level only; the game quits 1 s after its
+                         end panel shows
   --help                 this text
 )";
 }
@@ -86,6 +91,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--autoplay-once") {
+            o.autoplay = true;
+            o.autoplayOnce = true;
         } else if (a == "--dt") {
             if (!value(v)) return result;
             if (!parseNumber(v, o.dt) || o.dt <= 0.0 || o.dt > 10.0) return bad(v, "seconds between 0 and 10");

@@ -26,6 +26,8 @@ struct Options {
     std::string recordFile;           // --record FILE
     std::string replayFile;           // --replay FILE
     std::vector<std::string> commandLine;  // the words parsed, as a recording keeps them
+    bool autoplay = false;            // the bot plays (Next level on a win, Restart on a loss)
+    bool autoplayOnce = false;        // the bot plays the current level, then the game quits
 };
 
 struct ParseResult {

@@ -15,6 +15,8 @@
 #include "app/replayer.h"
 #include "app/run_state.h"
 #include "app/type_registry.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/scratch_store.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_library.h"
@@ -52,6 +54,7 @@ int fail(const std::string& message, int code = 2) {
 // Every service the engine is given, owned in one place for the run.
 struct Services {
     platform::Trace trace;
+    std::unique_ptr<platform::KeyValueStore> scratchBase;  // under the bot: the saved progress it reads
     std::unique_ptr<platform::KeyValueStore> store;  // in memory for a replay: the player's progress is not touched
     platform::SqliteStore* savedStore = nullptr;     // the store on disk, in a live run
     std::unique_ptr<platform::AnalyticsLog> analytics;
@@ -143,7 +146,15 @@ int runGame(const Options& given) {
         std::unique_ptr<platform::SqliteStore> saved = platform::SqliteStore::open(dataDir);
         sv.savedStore = saved.get();
         sv.store = std::move(saved);
-        sv.analytics = std::make_unique<platform::FileAnalyticsLog>(dataDir / "analytics.jsonl");
+        if (o.autoplay) {
+            // The bot's play is not the player's: its writes stay in memory over the saved
+            // progress it reads, and no play events are noted.
+            sv.scratchBase = std::move(sv.store);
+            sv.store = std::make_unique<autoplay::ScratchStore>(*sv.scratchBase);
+            sv.analytics = std::make_unique<platform::RecordingAnalytics>();
+        } else {
+            sv.analytics = std::make_unique<platform::FileAnalyticsLog>(dataDir / "analytics.jsonl");
+        }
         if (!o.network.empty())
             sv.liveNetwork = std::make_unique<platform::FixedNetworkService>(*platform::parseReachability(o.network));
         else
@@ -192,6 +203,11 @@ int runGame(const Options& given) {
     auto& saveNotice = engine.addSystem(std::make_unique<platform::SaveNotice>(&ui));
     // Adverts never stop the game: bad promotion content only leaves them blank.
     if (sv.houseAds && !ads.loadPromotion(contentDir / "promotion.json", &error)) platform::diag::warn("ads", error);
+    if (o.autoplay) {
+        autoplay::Settings bot;
+        bot.oneLevel = o.autoplayOnce;
+        engine.addSystem(std::make_unique<autoplay::Autoplay>(input, ui, bot));
+    }
     engine.addSystem(std::make_unique<platform::PhysicsSystem>());
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));

@@ -1,6 +1,7 @@
 // One list of every component type the content may name.
 #include "app/type_registry.h"
 
+#include "autoplay/register.h"
 #include "combat/register.h"
 #include "frontend/register.h"
 #include "level/register.h"
@@ -31,6 +32,7 @@ void registerAllTypes() {
     registerCombatTypes(r);
     registerLevelTypes(r);
     registerPlaycontrolTypes(r);
+    registerAutoplayTypes(r);
     registerFrontendTypes(r);
 }
 

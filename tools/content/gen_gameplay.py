@@ -30,6 +30,7 @@ import gameplay_hazards as hazards  # noqa: E402
 import gameplay_levels as levels  # noqa: E402
 import gameplay_panels as panels  # noqa: E402
 import gameplay_props as props  # noqa: E402
+import gameplay_roads as roads  # noqa: E402
 import gameplay_table as table  # noqa: E402
 import gameplay_traffic as traffic  # noqa: E402
 from scene_kit import obj, mesh, box_collider, ref, publish, count, has_type  # noqa: E402
@@ -233,7 +234,8 @@ def build():
     props.horn_control(controls)
     ui = obj("UI", children=[controls, the_hud] + panels.panels())
     # The traffic comes after the manager: each car's levelset reads the level its controller chose.
-    objects = [materials, manager, env, hazards.fall_zones(), player, the_traffic, start_points, forms.camera_rigs(), ui,
+    objects = [materials, manager, env, roads.road_graph(env), hazards.fall_zones(), player, the_traffic, start_points,
+               forms.camera_rigs(), ui,
                forms.victory_dance((30.0, 0.0, 12.0), 180.0)]
     doc = {"scene": "gameplay", "objects": objects, "templates": templates}
     return doc, table.level_table(LEVELS, levels, enemies, traffic_counts)
