@@ -1,6 +1,7 @@
 // Gameplay frame cost: the real gameplay scene, headless, every system but drawing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "app/build_list.h"
@@ -9,7 +10,9 @@
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_system.h"
 #include "platform/input/input_system.h"
+#include "platform/paths/path_follower.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 #include "platform/store/memory_store.h"
@@ -19,11 +22,33 @@ using namespace platform;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Marks the split points of a frame (the order is in engine.h): the behaviours' physics hooks
+// end where the physics world's step begins; their frame steps, scheduled calls and routines
+// run between the world's step and the animators.
+struct Split {
+    Clock::time_point frameBegin, hooksDone, worldDone, framesDone;
+};
+struct MarkBeforePhysics : EngineSystem {
+    Split* s;
+    explicit MarkBeforePhysics(Split* split) : s(split) {}
+    void frameBegin(Engine&) override { s->frameBegin = Clock::now(); }
+    void physicsStep(Engine&, double) override { s->hooksDone = Clock::now(); }
+    void afterRoutines(Engine&) override { s->framesDone = Clock::now(); }
+};
+struct MarkAfterPhysics : EngineSystem {
+    Split* s;
+    explicit MarkAfterPhysics(Split* split) : s(split) {}
+    void physicsStep(Engine&, double) override { s->worldDone = Clock::now(); }
+};
+
 struct Gameplay {
     MemoryStore store;
     ContentLibrary content{IRONSHIFT_SOURCE_CONTENT_DIR};
     std::unique_ptr<Engine> engine;
     InputSystem* input = nullptr;
+    Split split;
 
     explicit Gameplay(int level) {
         app::registerAllTypes();
@@ -35,7 +60,9 @@ struct Gameplay {
         input = &engine->addSystem(std::make_unique<InputSystem>(false));
         auto& ui = engine->addSystem(std::make_unique<UISystem>(input));
         ui.setScreenSize({1280, 720});
+        engine->addSystem(std::make_unique<MarkBeforePhysics>(&split));
         engine->addSystem(std::make_unique<PhysicsSystem>());
+        engine->addSystem(std::make_unique<MarkAfterPhysics>(&split));
         engine->addSystem(std::make_unique<AnimationSystem>());
         engine->addSystem(std::make_unique<AudioSystem>(false));
         engine->addSystem(std::make_unique<RenderSystem>(nullptr));  // culls and batches, draws nothing
@@ -62,6 +89,46 @@ void GameplayFrameWalking(benchmark::State& state) {
     for (auto _ : state) g.engine->step(1.0 / 60);
 }
 BENCHMARK(GameplayFrameWalking)->Unit(benchmark::kMillisecond);
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A level in play: level state.range(0) is started and the player waits at the start for
+// state.range(1) seconds, then each iteration is one frame of exactly one 50 Hz step (five
+// seconds of them). Level 40 is the busiest: twelve enemies in its sequence (one in play at a
+// time), seventeen traffic cars (three armed) and a drone swarm; at 10 s the armed car of the
+// start's block is coming round to the player's car, the first soldier is walking down the
+// road and the swarm is dropping; at 40 s the soldier stands and fires, the armed car is
+// stopped behind the player's car firing too, and two swarm drones hover. Level 33 at 15 s:
+// the tiger waits where five of its traffic cars lap the blocks round it.
+void GameplayStepLevel(benchmark::State& state) {
+    Gameplay g(static_cast<int>(state.range(0)));
+    g.engine->stepFrames(25, 0.02);  // the briefing is up: Enter starts the mission
+    g.input->queueKey("return", true);
+    g.engine->stepFrames(5, 0.02);
+    g.input->queueKey("return", false);
+    g.engine->stepFrames(static_cast<int>(state.range(1) * 50), 0.02);
+    // What is going on as the measured steps begin.
+    int engaged = 0, cars = 0;
+    Scene& scene = g.engine->scene();
+    for (SceneObject* o : scene.findAllWithTag("Enemy"))
+        if (auto* f = o->getComponent<PathFollower>()) engaged += f->isPaused();
+    for (SceneObject* o : scene.findAllWithTag("TrafficCar")) cars += o->activeInHierarchy();
+    state.counters["objects"] = static_cast<double>(scene.objectCount());
+    state.counters["enemies_engaged"] = engaged;
+    state.counters["cars_in_play"] = cars;
+    state.counters["swarm"] = static_cast<double>(scene.countWithTag("Extra"));
+    double behaviours = 0, physics = 0;
+    for (auto _ : state) {
+        g.engine->step(0.02);
+        const Split& s = g.split;
+        behaviours += ms(s.hooksDone - s.frameBegin) + ms(s.framesDone - s.worldDone);
+        physics += ms(s.worldDone - s.hooksDone);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["behaviours_ms"] = behaviours / n;
+    state.counters["physics_ms"] = physics / n;
+}
+BENCHMARK(GameplayStepLevel)->Args({40, 10})->Args({40, 40})->Args({33, 15})->Iterations(250)->Unit(benchmark::kMillisecond);
 
 // Building the gameplay scene from its file: what a level load costs.
 void GameplaySceneLoad(benchmark::State& state) {
