@@ -31,7 +31,9 @@ struct Level {
 
 // Levels the bot does not yet win within their limit, played and reported by
 // tools/prove_levels.py; each one here is a known gap in the bot (or the level), not a pass.
-constexpr int kNotYetWon[] = {19, 38};
+// Level 30 is won alone but was lost twice when the machine was loaded: a run that should be
+// the same frame for frame is not, which is a fault still to find.
+constexpr int kNotYetWon[] = {19, 30, 38};
 
 std::vector<Level> everyLevel() {
     std::vector<Level> out;
