@@ -1,8 +1,11 @@
 // Combat cost: the real gameplay scene, headless, with 200 projectiles in flight and 20
-// explosions a second, each leaving four debris bodies for 3 s. Each iteration is one 50 Hz
-// step of physics and behaviours (no UI, no rendering), against the same scene at rest.
+// explosions a second, each leaving four debris bodies for 3 s; and the same scene with every
+// building of the city broken at once. Each iteration is one 50 Hz step of physics and
+// behaviours (no UI, no rendering), against the same scene at rest.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -13,7 +16,9 @@
 
 #include "app/build_list.h"
 #include "app/type_registry.h"
+#include "combat/BuildingDisable.h"
 #include "combat/WeaponLauncher.h"
+#include "combat/breakbuilding.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_library.h"
@@ -22,6 +27,7 @@
 #include "platform/core/scene.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/store/memory_store.h"
 
 using namespace platform;
@@ -41,12 +47,16 @@ json launcherObject(const std::string& name, glm::vec3 p, glm::vec3 euler, json 
             {"components", json::array({fields})}};
 }
 
-// The gameplay scene file with the bench's templates and launchers added to it.
-json armedGameplay() {
+json gameplay() {
     ContentLibrary lib{IRONSHIFT_SOURCE_CONTENT_DIR};
     auto parsed = lib.parseFile("scenes/gameplay.json");
     if (!parsed->error.empty()) throw std::runtime_error(parsed->error);
-    json doc = parsed->doc;
+    return parsed->doc;
+}
+
+// The gameplay scene file with the bench's templates and launchers added to it.
+json armedGameplay() {
+    json doc = gameplay();
     json& t = doc["templates"];
     t["bench-round"] = {{"name", "Round"}, {"tag", "Projectile"},
                         {"components", json::array({{{"type", "Rigidbody"}, {"useGravity", false}, {"mass", 0.05}},
@@ -88,7 +98,7 @@ struct CombatScene {
     std::unique_ptr<Engine> engine;
     std::vector<WeaponLauncher*> launchers;
 
-    CombatScene() {
+    explicit CombatScene(const json& doc = armedGameplay()) {
         app::registerAllTypes();
         Random::seed(5);
         store.setInt("selectedlevel", 1);
@@ -100,8 +110,7 @@ struct CombatScene {
         engine->addSystem(std::make_unique<PhysicsSystem>());
         engine->addSystem(std::make_unique<AnimationSystem>());
         engine->addSystem(std::make_unique<AudioSystem>(false));
-        static const std::string text = armedGameplay().dump();
-        auto parsed = content.parseText(text, "gameplay-armed.json");
+        auto parsed = content.parseText(doc.dump(), "gameplay-bench.json");
         std::string error;
         if (!engine->startWithParsed("gameplay", *parsed, &error)) throw std::runtime_error(error);
         if (SceneObject* guns = engine->scene().find("BenchGuns")) launchers = guns->getComponentsInChildren<WeaponLauncher>(false);
@@ -117,6 +126,20 @@ struct CombatScene {
         return n;
     }
 };
+
+// Breaks every standing building of the city in this step; how many broke.
+int breakEveryBuilding(CombatScene& c) {
+    int n = 0;
+    for (SceneObject* b : c.engine->scene().findAllWithTag("building")) n += combat::breakBuilding(*b);
+    return n;
+}
+
+int debrisBodies(CombatScene& c) {
+    int n = 0;
+    for (SceneObject* r : c.engine->scene().roots())
+        if (r->getComponent<BuildingDisable>()) n += static_cast<int>(r->getComponentsInChildren<Rigidbody>(false).size());
+    return n;
+}
 
 void report(benchmark::State& state, CombatScene& c) {
     state.counters["rounds"] = c.rootsNamed("Round");
@@ -155,6 +178,36 @@ void QuietStep(benchmark::State& state) {
     report(state, c);
 }
 BENCHMARK(QuietStep)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// Every building broken in one step: each heap of debris falls, settles and rests until it is
+// cleared at 10 s. Timing starts `from` seconds after the break, for the benchmark's fixed
+// count of steps; the worst single step is reported beside the mean.
+void brokenCity(benchmark::State& state, double from) {
+    static const json doc = gameplay();
+    CombatScene c(doc);
+    c.launchers.clear();
+    for (int i = 0; i < 100; ++i) c.step();  // the level under way
+    const int broken = breakEveryBuilding(c);
+    for (int i = 0; i < static_cast<int>(from / kStep); ++i) c.step();
+    double worst = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        c.step();
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["buildings"] = broken;
+    state.counters["debris_bodies"] = debrisBodies(c);
+    state.counters["bodies"] = static_cast<double>(c.engine->system<PhysicsSystem>()->bodyCount());
+    state.counters["worst_ms"] = worst;
+}
+
+// The first two seconds: 710 pieces falling and landing on each other at once.
+void AllBuildingsBrokenFalling(benchmark::State& state) { brokenCity(state, 0.0); }
+BENCHMARK(AllBuildingsBrokenFalling)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);
+
+// From 2 s to 9.5 s: the heaps settling and at rest, until just before they are cleared.
+void AllBuildingsBrokenSettling(benchmark::State& state) { brokenCity(state, 2.0); }
+BENCHMARK(AllBuildingsBrokenSettling)->Unit(benchmark::kMillisecond)->Iterations(375)->Repetitions(3);
 
 }  // namespace
 

@@ -5,7 +5,7 @@ and the breakable city.
 Weapons, by form (each fire control shows its key; each also answers a pad
 button, and the hold-to-fire ones the left mouse button on the world):
 
-  robot       hold J / mouse / right trigger: the arm gun (bullets), barrels
+  robot       hold J / mouse / right trigger: the arm gun (bullets), its barrels
               spinning and the back wings spread while it fires
   car         J / mouse / right trigger and K / left trigger: the two missile
               racks, each an animated shot ("shoot", "shoot1") whose event
@@ -70,9 +70,13 @@ def _trail(oid, z, rate=30):
 
 
 def bullet(name, tag, material, damage, extra=()):
-    """A tracer round: a glowing streak on a small ball collider."""
+    """A tracer round: a glowing streak on a small ball collider, and the flash it leaves at the
+    muzzle (its particles stay where they were made)."""
+    flash = obj("Flash", rot=(90, 0, 0), comps=[{"type": "ParticleSystem", "preset": "sparks", "burst": 8, "startSpeed": 3,
+                                                  "spread": 25, "lifetime": 0.07, "size": 0.35, "endSize": 0.1,
+                                                  "gravity": 0.0}])
     return obj(name, tag=tag, comps=_flying(0.05, {"type": "SphereCollider", "radius": 0.15}) + [damage] + list(extra),
-               children=[_piece("Glow", (0, 0, 0), (0.14, 0.14, 0.9), material, "sphere", shadows=False)])
+               children=[_piece("Glow", (0, 0, 0), (0.2, 0.2, 2.2), material, "sphere", shadows=False), flash])
 
 
 def missile():
@@ -115,7 +119,8 @@ def rocket():
 
 
 def spark():
-    return obj("BulletSpark", comps=[{"type": "ParticleSystem", "preset": "sparks", "burst": 18, "startSpeed": 5}])
+    return obj("BulletSpark", comps=[{"type": "ParticleSystem", "preset": "sparks", "burst": 30, "startSpeed": 6,
+                                      "size": 0.16}])
 
 
 def missile_blast():
@@ -182,9 +187,7 @@ def templates():
 def _burning(oid, pos, radius=0.5):
     """The burning below half health: started by the unit's hit points, never by itself."""
     return obj("Burning", oid=oid, pos=pos, comps=[
-        {"type": "ParticleSystem", "preset": "fire", "playOnAwake": False, "radius": radius, "rate": 50}],
-        children=[obj("Smoke", pos=(0, 0.8, 0), comps=[
-            {"type": "ParticleSystem", "preset": "smoke", "playOnAwake": False, "rate": 10}])])
+        {"type": "ParticleSystem", "preset": "fire", "playOnAwake": False, "radius": radius, "rate": 70, "size": 1.0}])
 
 
 def player_damage(oid):
@@ -204,8 +207,9 @@ def unit_damage(oid, hp=1000, reward=500, height=2.6, length=2.0, burn_at=(0, 1.
     full = hp * BAR_PER_POINT
     fill = length / full
     bar = obj("HealthBar", oid=oid + "_bar", pos=(-length / 2, height, 0), scale=(full, 1, 1), children=[
-        _piece("Fill", (fill / 2, 0, 0), (fill, 0.22, 0.08), "hp-fill", shadows=False)])
-    back = _piece("HealthBarBack", (0, height, 0.03), (length + 0.1, 0.3, 0.06), "hp-back", shadows=False)
+        _piece("Fill", (fill / 2, 0, 0), (fill, 0.22, 0.12), "hp-fill", shadows=False)])
+    # Thinner than the fill, so the fill shows from either side.
+    back = _piece("HealthBarBack", (0, height, 0), (length + 0.12, 0.32, 0.05), "hp-back", shadows=False)
     component = {"type": "DamageManager", "HP": hp, "rewardcoins": reward, "HitSound": ["hit", "clang"],
                  "Effect": "unitwreck", "enemybar": ref(oid + "_bar"), "OnFireParticle": ref(oid + "_burning")}
     return component, [bar, back, _burning(oid + "_burning", burn_at, radius=0.8)]
@@ -284,19 +288,21 @@ def _wing(name, side):
 
 
 def arm_robot(robot):
+    """The gun on the right arm (its barrels spin while it fires) and the wings on its back. The
+    rounds leave from the arm's resting place, so an arm swinging in the walk does not spray them."""
     gun = _by_id(robot, "robot_gun")
-    _add(gun, _launcher("bullet", {"muzzle": ref("robot_muzzle"), "fireInterval": 0.09, "spread": 1.0,
-                                   "muzzleSpeed": 90, "fireSound": "gunshot", "range": 80, "aimCone": 40,
-                                   "turnSpeed": 540}),
-         [_barrels("robot_barrels", (0, 0.02, 0.55), ((0.07, -0.04), (-0.07, -0.04), (0, 0.08)), (0.06, 0.45, 0.06)),
-          obj("Muzzle", oid="robot_muzzle", pos=(0, 0.02, 1.0))])
+    _add(gun, children=[_barrels("robot_barrels", (0, 0.02, 0.55), ((0.07, -0.04), (-0.07, -0.04), (0, 0.08)),
+                                 (0.06, 0.45, 0.06))])
+    muzzle = obj("GunMuzzle", pos=(0.64, 0.98, 1.3), comps=_launcher("bullet", {
+        "fireInterval": 0.09, "spread": 1.0, "muzzleSpeed": 90, "fireSound": "gunshot", "range": 80, "aimCone": 40,
+        "turnSpeed": 540}))
     body = _find(robot, lambda n: n.get("name") == "Body")
     _add(body, children=[obj("WingPack", oid="robot_wings", pos=(0, 0.62, -0.32), comps=[
         {"type": "Animator", "controller": _wings_controller()}], children=[
         _piece("Mount", (0, 0, 0), (0.5, 0.3, 0.14), "rack"), _wing("WingL", -1), _wing("WingR", 1)])])
     _add(robot, [{"type": "WeaponController", "TargetTag": TARGETS, "ShowCrosshair": True,
                   "guntorotate": [ref("robot_barrels")], "mechwing": ref("robot_wings")},
-                 player_damage("robot")], [_burning("robot_burning", (0, 1.4, 0))])
+                 player_damage("robot")], [muzzle, _burning("robot_burning", (0, 1.4, 0))])
 
 
 def arm_tiger(tiger):
@@ -353,24 +359,28 @@ def arm_car(car, floor):
 
 
 def arm_flying_car(fc, floor):
+    """Twin guns under the nose (barrels spinning while they fire) and a rocket pod on the roof,
+    drawn on the leaning body; the launchers sit on the level car, so the lean never tips the shots."""
     model = _by_id(fc, "fc_model")
-    guns = obj("Guns", pos=(0, floor + 0.55, 2.1), comps=_launcher("bullet", {
-        "muzzle": ref("fc_gunmuzzle"), "volley": 2, "spread": 2.0, "fireInterval": 0.12, "muzzleSpeed": 110,
-        "fireSound": "gunshot", "range": 120, "aimCone": 30, "turnSpeed": 360}), children=[
+    guns = obj("GunPod", pos=(0, floor + 0.55, 2.1), children=[
         _piece("Mount", (0, 0, 0), (0.9, 0.2, 0.5), "rack"),
         _barrels("fc_gunspin_l", (-0.3, 0, 0.35), ((0.05, 0), (-0.05, 0), (0, 0.07)), (0.05, 0.4, 0.05)),
-        _barrels("fc_gunspin_r", (0.3, 0, 0.35), ((0.05, 0), (-0.05, 0), (0, 0.07)), (0.05, 0.4, 0.05)),
-        obj("Muzzle", oid="fc_gunmuzzle", pos=(0, 0, 1.0))])
-    rockets = obj("Rockets", pos=(0, floor + 1.7, -0.2), comps=_launcher("rocket", {
-        "muzzle": ref("fc_rocketmuzzle"), "fireInterval": 0.5, "muzzleSpeed": 40, "fireSound": "missile",
-        "range": 150, "aimCone": 30, "turnSpeed": 180}), children=[
+        _barrels("fc_gunspin_r", (0.3, 0, 0.35), ((0.05, 0), (-0.05, 0), (0, 0.07)), (0.05, 0.4, 0.05))])
+    pod = obj("RocketPod", pos=(0, floor + 1.7, -0.2), children=[
         _piece("Pod", (0, 0, 0), (0.8, 0.35, 1.2), "rack"),
-        _along_z("Rocket", (0, 0, 0.3), (0.3, 0.5, 0.3), "rocket"),
-        obj("Muzzle", oid="fc_rocketmuzzle", pos=(0, 0, 1.0))])
-    _add(model, children=[guns, rockets])
+        _along_z("Rocket", (0, 0, 0.3), (0.3, 0.5, 0.3), "rocket")])
+    _add(model, children=[guns, pod])
+    launchers = [
+        obj("Guns", pos=(0, floor + 0.55, 3.0), comps=_launcher("bullet", {
+            "volley": 2, "spread": 2.0, "fireInterval": 0.12, "muzzleSpeed": 110, "fireSound": "gunshot", "range": 120,
+            "aimCone": 30, "turnSpeed": 360})),
+        obj("Rockets", pos=(0, floor + 1.7, 0.9), comps=_launcher("rocket", {
+            "fireInterval": 0.5, "muzzleSpeed": 40, "fireSound": "missile", "range": 150, "aimCone": 30,
+            "turnSpeed": 180})),
+    ]
     _add(fc, [{"type": "WeaponController", "TargetTag": TARGETS, "ShowCrosshair": True,
                "guntorotate": [ref("fc_gunspin_l"), ref("fc_gunspin_r")]}, player_damage("flyingcar")],
-         [_burning("flyingcar_burning", (0, floor + 1.4, 0.8), radius=0.7)])
+         launchers + [_burning("flyingcar_burning", (0, floor + 1.4, 0.8), radius=0.7)])
 
 
 def arm_forms(player, floor):
@@ -462,18 +472,19 @@ def _debris_piece(k, pos, rot, scale, velocity, material, mass):
 
 
 # Debris in the building's own unit space (the copy is placed by the building, its scale
-# included): a base of four wide slabs, four middle chunks and two from the top that fall.
+# included): four low mounds at its foot, four tilted chunks from half-way up and two from the
+# top that fall onto them. No two overlap where they start, so the heap settles and sleeps.
 DEBRIS = [  # (position, rotation, scale, velocity, mass)
-    ((-0.25, -0.38, -0.25), (0, 0, 0), (0.46, 0.22, 0.46), (-2, 0, -2), 400),
-    ((0.25, -0.38, -0.25), (0, 0, 0), (0.46, 0.22, 0.46), (2, 0, -2), 400),
-    ((-0.25, -0.38, 0.25), (0, 0, 0), (0.46, 0.22, 0.46), (-2, 0, 2), 400),
-    ((0.25, -0.38, 0.25), (0, 0, 0), (0.46, 0.22, 0.46), (2, 0, 2), 400),
-    ((-0.25, -0.1, -0.25), (0, 20, 8), (0.4, 0.2, 0.4), (-5, 2, -4), 300),
-    ((0.25, -0.1, -0.25), (10, -15, 0), (0.4, 0.2, 0.4), (5, 2, -4), 300),
-    ((-0.25, -0.1, 0.25), (-8, 30, 0), (0.4, 0.2, 0.4), (-4, 2, 5), 300),
-    ((0.25, -0.1, 0.25), (0, -25, -10), (0.4, 0.2, 0.4), (4, 2, 5), 300),
-    ((0, 0.18, 0), (15, 40, 5), (0.55, 0.16, 0.5), (1, 4, -7), 300),
-    ((0.1, 0.4, -0.1), (-20, 10, 25), (0.35, 0.14, 0.6), (-3, 5, -6), 200),
+    ((-0.24, -0.44, -0.24), (0, 0, 0), (0.44, 0.1, 0.44), (-1, 0, -1), 400),
+    ((0.24, -0.44, -0.24), (0, 0, 0), (0.44, 0.1, 0.44), (1, 0, -1), 400),
+    ((-0.24, -0.44, 0.24), (0, 0, 0), (0.44, 0.1, 0.44), (-1, 0, 1), 400),
+    ((0.24, -0.44, 0.24), (0, 0, 0), (0.44, 0.1, 0.44), (1, 0, 1), 400),
+    ((-0.2, -0.2, -0.2), (18, 10, 0), (0.3, 0.1, 0.3), (-3, 1, -2), 300),
+    ((0.2, -0.2, -0.2), (0, -10, -20), (0.3, 0.1, 0.3), (3, 1, -2), 300),
+    ((-0.2, -0.2, 0.2), (-15, -10, 0), (0.3, 0.1, 0.3), (-2, 1, 3), 300),
+    ((0.2, -0.2, 0.2), (0, 10, 22), (0.3, 0.1, 0.3), (2, 1, 3), 300),
+    ((0.05, 0.15, -0.05), (25, 25, 10), (0.26, 0.08, 0.26), (1, 2, -3), 250),
+    ((-0.08, 0.38, 0.1), (-20, -20, 30), (0.26, 0.08, 0.26), (-2, 3, 2), 250),
 ]
 
 
@@ -487,8 +498,9 @@ def debris(material):
     pieces = [_debris_piece(k, pos, rot, scale, vel, material if k % 3 else "rubble", mass)
               for k, (pos, rot, scale, vel, mass) in enumerate(DEBRIS)]
     return obj("Debris", comps=[{"type": "BuildingDisable"}], children=[
-        obj("Dust", pos=(0, -0.4, 0), comps=[{"type": "ParticleSystem", "preset": "dust", "rate": 40, "radius": 4,
-                                               "size": 2, "endSize": 6, "lifetime": 2.5}])] + pieces)
+        obj("Dust", pos=(0, -0.45, 0), comps=[{"type": "ParticleSystem", "preset": "dust", "loop": False, "duration": 2.5,
+                                                "rate": 70, "radius": 8, "size": 4, "endSize": 12, "lifetime": 3,
+                                                "startSpeed": 3}])] + pieces)
 
 
 def _material_of(node):

@@ -183,8 +183,9 @@ void registerE2eTypes() {
 }
 
 // A unit as the level content makes one (tools/content/gameplay_combat.py unit_damage): hit
-// points with the hit sounds, the wreck, its bar over it and its burning.
-json targetUnit(const std::string& name, glm::vec3 at, int hp) {
+// points with the hit sounds, the wreck, its bar over it and its burning; without a body it
+// hangs in the air like a drone.
+json targetUnit(const std::string& name, glm::vec3 at, int hp, bool body = true) {
     const double full = hp * 0.003333, length = 2.0, fill = length / full;
     json bar = {{"name", "HealthBar"}, {"id", "t_bar"}, {"position", {-length / 2, 2.6, 0}}, {"scale", {full, 1, 1}},
                 {"children", json::array({{{"name", "Fill"}, {"position", {fill / 2, 0, 0}}, {"scale", {fill, 0.22, 0.08}},
@@ -192,13 +193,13 @@ json targetUnit(const std::string& name, glm::vec3 at, int hp) {
                                                                         {"material", "hp-fill"}}})}}})}};
     json burning = {{"name", "Burning"}, {"id", "t_burning"}, {"position", {0, 1, 0}},
                     {"components", json::array({{{"type", "ParticleSystem"}, {"preset", "fire"}, {"playOnAwake", false}}})}};
-    return {{"name", name}, {"tag", "Enemy"}, {"position", {at.x, at.y, at.z}},
-            {"components", json::array({{{"type", "Rigidbody"}, {"mass", 3000}},
-                                        {{"type", "BoxCollider"}, {"size", {2, 2, 2}}},
-                                        {{"type", "MeshRenderer"}, {"mesh", "box"}, {"material", "rack"}},
-                                        {{"type", "DamageManager"}, {"HP", hp}, {"rewardcoins", 500},
-                                         {"HitSound", {"hit", "clang"}}, {"Effect", "unitwreck"},
-                                         {"enemybar", "#t_bar"}, {"OnFireParticle", "#t_burning"}}})},
+    json comps = json::array({{{"type", "BoxCollider"}, {"size", {2, 2, 2}}},
+                              {{"type", "MeshRenderer"}, {"mesh", "box"}, {"material", "rack"}},
+                              {{"type", "DamageManager"}, {"HP", hp}, {"rewardcoins", 500},
+                               {"HitSound", {"hit", "clang"}}, {"Effect", "unitwreck"},
+                               {"enemybar", "#t_bar"}, {"OnFireParticle", "#t_burning"}}});
+    if (body) comps.push_back({{"type", "Rigidbody"}, {"mass", 3000}});
+    return {{"name", name}, {"tag", "Enemy"}, {"position", {at.x, at.y, at.z}}, {"components", comps},
             {"children", json::array({bar, burning})}};
 }
 
@@ -285,9 +286,9 @@ TEST_F(GameplayCombat, TheRobotsGunShootsDownAUnitThatPaysItsCoinsAndGoes) {
                             "1.0 key j down\n5.0 key j up\n"           // hold fire for 4 s
                             "8.0 quit\n", 9);
 
-    ASSERT_GE(t.count("combat", combat("shot", {{"launcher", "/Player/robot/ArmR/Gun"}})), 8);
-    EXPECT_NEAR(t.when("activation", {{"object", "/Player/robot/ArmR/Gun"}, {"active", true}}), 1.0, 0.05)
-        << "the gun shows while it fires";
+    ASSERT_GE(t.count("combat", combat("shot", {{"launcher", "/Player/robot/GunMuzzle"}})), 8);
+    EXPECT_NEAR(t.when("activation", {{"object", "/Player/robot/GunMuzzle"}, {"active", true}}), 1.0, 0.05)
+        << "the launcher is out while it fires";
     EXPECT_NEAR(t.when("combat", combat("shot", {{"target", "/TestTarget"}})), 1.1, 0.05) << "aimed at the unit from the second shot";
 
     // Eight hits of 40 from 300: each one traced with the hit points left, the robot the killer.
@@ -301,6 +302,14 @@ TEST_F(GameplayCombat, TheRobotsGunShootsDownAUnitThatPaysItsCoinsAndGoes) {
         EXPECT_EQ(h["killer"], "/Player/robot");
     }
     EXPECT_EQ(hp, -20);
+    // One hit sound at the unit for every hit.
+    int sounds = 0;
+    for (const json& j : t.all("sound"))
+        if ((j["clip"] == "hit" || j["clip"] == "clang") && j.contains("position")) {
+            EXPECT_NEAR(j["position"][2].get<double>(), 50.0, 1.0) << "where the unit stands";
+            ++sounds;
+        }
+    EXPECT_EQ(sounds, 8);
     const double dead = t.when("combat", combat("dead", {{"victim", "/TestTarget"}}));
     EXPECT_DOUBLE_EQ(dead, hits.back()["game_time"].get<double>()) << "the last hit kills";
     EXPECT_EQ(t.all("combat", combat("dead", {{"victim", "/TestTarget"}})).front()["tag"], "Enemy");
@@ -456,6 +465,50 @@ TEST_F(GameplayCombat, HitsBesideTheRobotLowerItsBarUntilItDiesAndTheLevelFailsO
     for (const json& h : hits) EXPECT_LE(h["game_time"].get<double>(), died) << "no hit after the death";
     // Its wreck was left where it fell.
     EXPECT_FALSE(t.all("e2e", {{"what", "wreck"}, {"name", "PlayerWreck"}}).empty());
+}
+
+TEST_F(GameplayCombat, TheTigersSmashBreaksTheBuildingItStrikesAndOnlyThen) {
+    // Level 2 starts the tiger at (63, 0, -30); the podium of the block to the east has its face
+    // at x = 72. Walking into it does nothing; the smash breaks it.
+    addToScene(json::array());
+    const Trace t = play(2, "0.5 key return down\n0.6 key return up\n"
+                            "1.0 axis Horizontal 1\n"
+                            "3.5 key e down\n3.6 key e up\n"
+                            "4.5 axis Horizontal 0\n6.0 quit\n", 7);
+    const double effect = t.when("activation", {{"object", "/Player/dino/BodyEffect"}, {"active", true}});
+    ASSERT_GT(effect, 3.5) << "the smash's body effect";
+    const auto broken = t.all("combat", combat("building_broken"));
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0]["building"], "/Env/Buildings/B_4_2_1");
+    EXPECT_GE(broken[0]["game_time"].get<double>(), effect) << "not before the smash strikes";
+    EXPECT_LT(broken[0]["game_time"].get<double>(), effect + 2.0) << "while its striking zone is out";
+}
+
+TEST_F(GameplayCombat, TheFlyingCarsGunsAndSpinningRocketsBringDownADrone) {
+    // Level 3: the car becomes the flying car (F), which fires its guns, switches to rockets (Q)
+    // and fires again at a drone hanging 35 m ahead at its height.
+    addToScene({targetUnit("TestDrone", {3, 3.5, -115}, 1000, false),
+                {{"name", "Watch"}, {"components", {{{"type", "E2eWatch"}, {"unit", "/TestDrone"}}}}}});
+    const Trace t = play(3, "0.5 key return down\n0.6 key return up\n"
+                            "1.0 key f down\n1.1 key f up\n"
+                            "2.0 key j down\n2.5 key j up\n"
+                            "3.0 key q down\n3.1 key q up\n"
+                            "3.5 key j down\n7.5 key j up\n"
+                            "9.0 quit\n", 10);
+    const auto gunHits = t.all("combat", combat("hit", {{"victim", "/TestDrone"}, {"damage", 40}}));
+    const auto rocketHits = t.all("combat", combat("hit", {{"victim", "/TestDrone"}, {"damage", 120}}));
+    ASSERT_GE(gunHits.size(), 4u) << "the twin guns";
+    ASSERT_GE(rocketHits.size(), 1u) << "the rockets' bursts";
+    for (const auto* hits : {&gunHits, &rocketHits})
+        for (const json& h : *hits) EXPECT_EQ(h["killer"], "/Player/flyingcar");
+    EXPECT_LT(gunHits.back()["game_time"].get<double>(), 3.0);
+    EXPECT_GT(rocketHits.front()["game_time"].get<double>(), 3.5);
+    EXPECT_GE(t.count("combat", combat("shot", {{"launcher", "/Player/flyingcar/Guns"}, {"projectiles", 2}})), 4);
+    EXPECT_GE(t.count("combat", combat("shot", {{"launcher", "/Player/flyingcar/Rockets"}, {"target", "/TestDrone"}})), 1);
+    EXPECT_GT(t.when("combat", combat("shot", {{"launcher", "/Player/flyingcar/Rockets"}})), 3.0) << "rockets only after the switch";
+    EXPECT_LT(t.when("combat", combat("shot", {{"launcher", "/Player/flyingcar/Guns"}}), 3.0), 0.0) << "no guns after it";
+    EXPECT_EQ(t.count("combat", combat("dead", {{"victim", "/TestDrone"}})), 1);
+    EXPECT_EQ(t.count("combat", combat("hit", {{"victim", "/Player/flyingcar"}})), 0) << "its own bursts spare it";
 }
 
 }  // namespace
