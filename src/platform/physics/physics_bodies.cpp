@@ -49,6 +49,14 @@ void applyBodySettings(BodyRecord& r, const Rigidbody& rb) {
         b->setGravity(rb.useGravity() ? r.gravity : btVector3(0, 0, 0));
         b->setAngularFactor(btVector3(rb.freezeRotationX() ? 0.0f : 1.0f, rb.freezeRotationY() ? 0.0f : 1.0f,
                                       rb.freezeRotationZ() ? 0.0f : 1.0f));
+        const SleepSettings& sleep = r.world->world.sleep();
+        b->setSleepingThresholds(sleep.linear, sleep.angular);
+        // A car never sleeps (its wheels must keep reading the ground); other bodies as asked.
+        const bool awakeAlways = !rb.canSleep() || r.vehicle;
+        if (awakeAlways)
+            b->forceActivationState(DISABLE_DEACTIVATION);
+        else if (b->getActivationState() == DISABLE_DEACTIVATION)
+            b->forceActivationState(ACTIVE_TAG);
     }
     if (rb.collisionDetection() != CollisionDetection::Discrete && r.body->getCollisionShape()) {
         btVector3 lo, hi;
@@ -71,6 +79,8 @@ void PhysicsSystem::addCollider(Collider& c) {
     world_->dirtyColliders.insert(&c);
 }
 
+void PhysicsSystem::noteMoveTarget() { world_->movesPending = true; }
+
 void PhysicsSystem::removeCollider(Collider& c) {
     World& w = *world_;
     if (!w.colliders.erase(&c)) return;
@@ -82,7 +92,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
                 if (child == &c) child = nullptr;
             w.dirtyBodies.insert(r->rigidbody);
         } else {
-            w.destroyRecord(&c);
+            w.destroyRecord(r);
         }
     }
     c.setRecord(nullptr, -1);
@@ -96,6 +106,7 @@ void PhysicsSystem::addRigidbody(Rigidbody& rb) {
     World& w = *world_;
     w.rigidbodies.insert(&rb);
     w.dirtyBodies.insert(&rb);
+    w.movesPending = true;  // a move asked for before it was enabled
     for (Collider* c : rb.object().getComponentsInChildren<Collider>(false))
         if (w.colliders.count(c)) w.dirtyColliders.insert(c);
     w.wheelsDirty = true;
@@ -105,7 +116,7 @@ void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
     World& w = *world_;
     if (!w.rigidbodies.erase(&rb)) return;
     w.dirtyBodies.erase(&rb);
-    if (BodyRecord* r = w.bodyOf(&rb)) {
+    if (BodyRecord* r = rb.record()) {
         for (Collider* c : r->children)
             if (c) {
                 c->setRecord(nullptr, -1);
@@ -113,10 +124,10 @@ void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
             }
         if (r->vehicle)
             for (WheelCollider* wheel : r->vehicle->wheels) wheel->attachVehicle(nullptr, -1);
+        w.destroyRecord(r);
     }
-    for (auto& [key, rec] : w.records)
+    for (const auto& rec : w.records)
         if (rec->kind == RecordKind::Follower && rec->rigidbody == &rb) w.dirtyColliders.insert(rec->collider);
-    w.destroyRecord(&rb);
     rb.setRecord(nullptr);
     w.wheelsDirty = true;
 }
@@ -153,7 +164,7 @@ void placeFixed(World& w, Collider& c, Rigidbody* rider) {
     rec->layer = c.layer();
     const Transform& t = c.transform();
     rec->builtScale = t.lossyScale();
-    rec->shapes.push_back(buildShape(c.shapeDesc(), rec->builtScale));
+    rec->shapes.push_back(buildShape(c.shapeDesc(), rec->builtScale, w.shapes));
     ShapeHolder& sh = rec->shapes.back();
     if (!sh.shape) return;  // nothing to collide with yet (an empty mesh)
     rec->body = makeFixedBody(sh.shape.get(), rec.get(), rider != nullptr, rec->trigger);
@@ -163,13 +174,13 @@ void placeFixed(World& w, Collider& c, Rigidbody* rider) {
     rec->builtRevision = c.revision();
     w.world.addRigidBody(rec->body.get());
     c.setRecord(rec.get(), 0);
-    w.records[&c] = std::move(rec);
+    w.add(std::move(rec));
 }
 
 void buildBody(World& w, Rigidbody& rb) {
     btVector3 linear = toBt(rb.pendingVelocity()), angular = toBt(rb.pendingAngularVelocity());
     bool sleeping = false;
-    if (BodyRecord* old = w.bodyOf(&rb)) {
+    if (BodyRecord* old = rb.record()) {
         if (old->body) {
             linear = old->body->getLinearVelocity();
             angular = old->body->getAngularVelocity();
@@ -177,7 +188,8 @@ void buildBody(World& w, Rigidbody& rb) {
         }
         if (old->vehicle)
             for (WheelCollider* wheel : old->vehicle->wheels) wheel->attachVehicle(nullptr, -1);
-        w.destroyRecord(&rb);
+        w.destroyRecord(old);
+        rb.setRecord(nullptr);
         w.wheelsDirty = true;
     }
     auto rec = std::make_unique<BodyRecord>();
@@ -192,7 +204,7 @@ void buildBody(World& w, Rigidbody& rb) {
     std::vector<btTransform> locals;
     for (Collider* c : rb.object().getComponentsInChildren<Collider>(false)) {
         if (!w.colliders.count(c) || c->isTrigger() || c->attachedRigidbody() != &rb) continue;
-        ShapeHolder sh = buildShape(c->shapeDesc(), c->transform().lossyScale());
+        ShapeHolder sh = buildShape(c->shapeDesc(), c->transform().lossyScale(), w.shapes);
         if (!sh.shape) continue;
         locals.push_back(relativePose(bt, c->transform()) * sh.offset);
         rec->children.push_back(c);
@@ -252,7 +264,7 @@ void buildBody(World& w, Rigidbody& rb) {
     rec->seenVersion = bt.version();
     for (std::size_t i = 0; i < rec->children.size(); ++i) rec->children[i]->setRecord(rec.get(), static_cast<int>(i));
     rb.setRecord(rec.get());
-    w.records[&rb] = std::move(rec);
+    w.add(std::move(rec));
 }
 
 }  // namespace
@@ -260,9 +272,7 @@ void buildBody(World& w, Rigidbody& rb) {
 void PhysicsSystem::sync() {
     World& w = *world_;
     if (w.dirtyColliders.empty() && w.dirtyBodies.empty() && !w.wheelsDirty) return;
-    std::vector<Collider*> colliders(w.dirtyColliders.begin(), w.dirtyColliders.end());
-    w.dirtyColliders.clear();
-    for (Collider* c : colliders) {
+    for (Collider* c : w.dirtyColliders.take()) {
         if (!w.colliders.count(c)) continue;
         Rigidbody* rb = c->attachedRigidbody();
         if (rb && !w.rigidbodies.count(rb)) rb = nullptr;
@@ -270,7 +280,7 @@ void PhysicsSystem::sync() {
             if (r->kind == RecordKind::Body) {
                 w.dirtyBodies.insert(r->rigidbody);
             } else {
-                w.destroyRecord(c);
+                w.destroyRecord(r);
             }
             c->setRecord(nullptr, -1);
         }
@@ -281,9 +291,7 @@ void PhysicsSystem::sync() {
         else
             w.dirtyBodies.insert(rb);
     }
-    std::vector<Rigidbody*> bodies(w.dirtyBodies.begin(), w.dirtyBodies.end());
-    w.dirtyBodies.clear();
-    for (Rigidbody* rb : bodies)
+    for (Rigidbody* rb : w.dirtyBodies.take())
         if (w.rigidbodies.count(rb)) buildBody(w, *rb);
     if (w.wheelsDirty) rebuildVehicles();
 }

@@ -179,7 +179,7 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(glm::vec3 centre, float radi
 void PhysicsSystem::addExplosionForce(Rigidbody& body, float force, glm::vec3 centre, float radius, float upwardsModifier,
                                       ForceMode mode) {
     sync();
-    BodyRecord* rec = world_->bodyOf(&body);
+    BodyRecord* rec = body.record();
     if (!rec || !rec->dynamic || radius <= 0.0f) return;
     // The body's point nearest the blast.
     glm::vec3 nearest = body.worldCenterOfMass();

@@ -22,9 +22,16 @@ class WheelCollider;
 class Registry;
 namespace detail { struct World; }
 
+struct PhysicsOptions {
+    // Threads that step the world: 0 picks from the cores this process may use (several when
+    // there are four or more), 1 steps on the calling thread only. The result does not
+    // depend on the count.
+    int threads = 0;
+};
+
 class PhysicsSystem : public EngineSystem {
 public:
-    PhysicsSystem();
+    explicit PhysicsSystem(PhysicsOptions options = {});
     ~PhysicsSystem() override;
 
     // The running engine's physics system, or null.
@@ -68,6 +75,11 @@ public:
     int addExplosionForce(const std::vector<Collider*>& colliders, float force, glm::vec3 centre, float radius,
                           float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
+    // ---- threads ----
+    void setThreadCount(int threads);  // as PhysicsOptions::threads
+    int threadCount() const;
+    static int automaticThreadCount();
+
     // Brings the world up to date with the scene now (queries do it themselves).
     void sync();
     std::uint64_t stepCount() const { return steps_; }
@@ -83,6 +95,7 @@ public:
     void rigidbodyChanged(Rigidbody& rb);  // mass, kinematic, centre of mass...
     void addWheel(WheelCollider& w);
     void removeWheel(WheelCollider& w);
+    void noteMoveTarget();  // a kinematic move was asked for: the next step must look
 
     detail::World& world() { return *world_; }
 
@@ -97,7 +110,7 @@ private:
     void rebuildVehicles();
     void pushVehicles();
     void readVehicles(double dt);
-    void deliverEvents();
+    void deliverEvents(bool stepped);  // stepped false: the world stood still
     void dropPairsOf(Collider& c);  // exits for a collider that leaves the world
 };
 

@@ -1,6 +1,8 @@
 // The Bullet world: setup, teardown, pair filtering and record lookup.
 #include "platform/physics/detail/bullet_world.h"
 
+#include <algorithm>
+
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -13,23 +15,61 @@ World::World() {
 }
 
 World::~World() {
-    std::vector<const void*> keys;
-    keys.reserve(records.size());
-    for (auto& [k, r] : records) keys.push_back(k);
-    for (const void* k : keys) destroyRecord(k);
+    while (!records.empty()) destroyRecord(records.back().get());
 }
 
-void World::destroyRecord(const void* key) {
-    auto it = records.find(key);
-    if (it == records.end()) return;
-    BodyRecord& r = *it->second;
-    if (r.body) world.removeRigidBody(r.body.get());
-    records.erase(it);
+BodyRecord& World::add(std::unique_ptr<BodyRecord> record) {
+    record->index = records.size();
+    records.push_back(std::move(record));
+    return *records.back();
 }
 
-BodyRecord* World::bodyOf(Rigidbody* rb) {
-    auto it = records.find(rb);
-    return it == records.end() ? nullptr : it->second.get();
+void World::destroyRecord(BodyRecord* r) {
+    if (!r || r->index >= records.size() || records[r->index].get() != r) return;
+    if (r->body) world.removeRigidBody(r->body.get());
+    if (r->vehicle) {
+        vehicles.erase(std::remove(vehicles.begin(), vehicles.end(), r), vehicles.end());
+        wheelsDirty = true;
+    }
+    const std::size_t i = r->index;
+    records[i] = std::move(records.back());
+    records[i]->index = i;
+    records.pop_back();  // frees r (or, when it was last, moves nothing)
+}
+
+void World::setThreads(int threads) {
+    pool = threads > 1 ? std::make_unique<WorkerPool>(threads) : nullptr;
+    dispatcher.setPool(pool.get());
+    world.setPool(pool.get());
+}
+
+PairState& Touching::add(std::uint64_t key, bool& fresh) {
+    auto [it, inserted] = at.try_emplace(key, static_cast<std::uint32_t>(list.size()));
+    fresh = inserted;
+    if (inserted) list.push_back(PairState{key, {}, {}, false});
+    return list[it->second];
+}
+
+void Touching::clear() {
+    list.clear();
+    at.clear();
+}
+
+void Touching::swap(Touching& other) noexcept {
+    list.swap(other.list);
+    at.swap(other.at);
+}
+
+std::shared_ptr<btCollisionShape> ShapeCache::find(const Key& key) const {
+    auto it = shapes_.find(key);
+    return it == shapes_.end() ? nullptr : it->second.lock();
+}
+
+void ShapeCache::keep(const Key& key, const std::shared_ptr<btCollisionShape>& shape) {
+    // Forget shapes nobody holds any more before adding, so the map stays as small as the world.
+    if (shapes_.size() > 64)
+        for (auto it = shapes_.begin(); it != shapes_.end();) it = it->second.expired() ? shapes_.erase(it) : std::next(it);
+    shapes_[key] = shape;
 }
 
 Collider* World::colliderOf(const btCollisionObject* obj, int childIndex) const {

@@ -64,12 +64,12 @@ void pushWheelSettings(btWheelInfo& info, const WheelCollider& w, float carMass)
 void PhysicsSystem::rebuildVehicles() {
     World& w = *world_;
     w.wheelsDirty = false;
-    for (auto& [key, rec] : w.records)
-        if (rec->vehicle) rec->vehicle.reset();
+    for (BodyRecord* rec : w.vehicles) rec->vehicle.reset();
+    w.vehicles.clear();
     for (WheelCollider* wheel : w.wheels) {
         wheel->attachVehicle(nullptr, -1);
         Rigidbody* rb = wheel->attachedRigidbody();
-        BodyRecord* rec = rb ? w.bodyOf(rb) : nullptr;
+        BodyRecord* rec = rb ? rb->record() : nullptr;
         if (!rec || !rec->dynamic || !rec->body) continue;
         if (!rec->vehicle) {
             auto v = std::make_unique<VehicleRecord>();
@@ -77,8 +77,9 @@ void PhysicsSystem::rebuildVehicles() {
             btRaycastVehicle::btVehicleTuning tuning;
             v->vehicle = std::make_unique<btRaycastVehicle>(tuning, rec->body.get(), v->raycaster.get());
             v->vehicle->setCoordinateSystem(0, 1, 2);
-            rec->body->setActivationState(DISABLE_DEACTIVATION);
+            rec->body->forceActivationState(DISABLE_DEACTIVATION);
             rec->vehicle = std::move(v);
+            w.vehicles.push_back(rec);
         }
         VehicleRecord& v = *rec->vehicle;
         const Transform& body = rb->transform();
@@ -95,8 +96,7 @@ void PhysicsSystem::rebuildVehicles() {
 }
 
 void PhysicsSystem::pushVehicles() {
-    for (auto& [key, rec] : world_->records) {
-        if (!rec->vehicle) continue;
+    for (BodyRecord* rec : world_->vehicles) {
         VehicleRecord& v = *rec->vehicle;
         const float mass = rec->rigidbody->mass();
         for (std::size_t i = 0; i < v.wheels.size(); ++i) {
@@ -118,8 +118,7 @@ void PhysicsSystem::pushVehicles() {
 }
 
 void PhysicsSystem::readVehicles(double dt) {
-    for (auto& [key, rec] : world_->records) {
-        if (!rec->vehicle) continue;
+    for (BodyRecord* rec : world_->vehicles) {
         VehicleRecord& v = *rec->vehicle;
         for (std::size_t i = 0; i < v.wheels.size(); ++i) {
             const btWheelInfo& info = v.vehicle->getWheelInfo(static_cast<int>(i));
