@@ -20,6 +20,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/physics/detail/contact_dispatcher.h"
+#include "platform/physics/detail/key_index.h"
 #include "platform/physics/detail/step_world.h"
 #include "platform/physics/detail/worker_pool.h"
 #include "platform/physics/physics_types.h"
@@ -129,9 +130,9 @@ struct PairState {
 // The collider pairs touching after a step, in the order they were found.
 struct Touching {
     std::vector<PairState> list;
-    std::unordered_map<std::uint64_t, std::uint32_t> at;  // key -> place in list (lookups only)
+    KeyIndex at;  // key -> place in list
 
-    bool has(std::uint64_t key) const { return at.count(key) != 0; }
+    bool has(std::uint64_t key) const { return at.find(key) != KeyIndex::kNone; }
     // The pair's state, added at the end when new.
     PairState& add(std::uint64_t key, bool& fresh);
     void clear();
@@ -144,7 +145,7 @@ struct Touching {
             if (!drop(p)) kept.push_back(std::move(p));
         list = std::move(kept);
         at.clear();
-        for (std::uint32_t i = 0; i < list.size(); ++i) at[list[i].key] = i;
+        for (std::uint32_t i = 0; i < list.size(); ++i) at.insert(list[i].key, i);
     }
 };
 

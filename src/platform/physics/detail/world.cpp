@@ -44,10 +44,11 @@ void World::setThreads(int threads) {
 }
 
 PairState& Touching::add(std::uint64_t key, bool& fresh) {
-    auto [it, inserted] = at.try_emplace(key, static_cast<std::uint32_t>(list.size()));
-    fresh = inserted;
-    if (inserted) list.push_back(PairState{key, {}, {}, false});
-    return list[it->second];
+    const auto next = static_cast<std::uint32_t>(list.size());
+    const std::uint32_t place = at.insert(key, next);
+    fresh = place == next;
+    if (fresh) list.push_back(PairState{key, {}, {}, false});
+    return list[place];
 }
 
 void Touching::clear() {
