@@ -248,6 +248,8 @@ void buildBody(World& w, Rigidbody& rb) {
     btRigidBody& b = *rec->body;
     b.setUserPointer(rec.get());
     b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // With the same inertia about every axis (a cube, a ball) there is no gyroscopic torque.
+    if (inertia.x() == inertia.y() && inertia.y() == inertia.z()) b.setFlags(b.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (!rec->dynamic) {
         b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setActivationState(DISABLE_DEACTIVATION);

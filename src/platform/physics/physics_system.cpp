@@ -137,10 +137,14 @@ bool PhysicsSystem::layersCollide(int a, int b) const {
 
 // ---- the step ----
 
-void PhysicsSystem::sceneUnloading(Engine&, Scene&) { unloading_ = true; }
+void PhysicsSystem::sceneUnloading(Engine&, Scene&) {
+    unloading_ = true;
+    world_->unloading = true;
+}
 
 void PhysicsSystem::sceneActivated(Engine&, Scene&) {
     unloading_ = false;
+    world_->unloading = false;
     world_->pairs.clear();
 }
 
@@ -161,11 +165,17 @@ void PhysicsSystem::setThreadCount(int threads) {
 
 int PhysicsSystem::threadCount() const { return world_->pool ? world_->pool->threads() : 1; }
 
+PhysicsSystem::StepStats PhysicsSystem::lastStep() const {
+    const StepWorld& w = world_->world;
+    return {w.simulated().size(), w.islandsSolved(), !lastStepRan_};
+}
+
 void PhysicsSystem::pushTransforms() {
     World& w = *world_;
     // Nothing moved anywhere since the last look and no kinematic move is waiting: nothing to push.
     if (Transform::changes() == w.seenChanges && !w.movesPending) return;
     w.movesPending = false;
+    std::vector<const btCollisionObject*> movedStatics;
     for (std::size_t k = 0; k < w.records.size(); ++k) {
         BodyRecord& r = *w.records[k];
         if (!r.body) continue;
@@ -180,6 +190,7 @@ void PhysicsSystem::pushTransforms() {
             r.body->setWorldTransform(toBt(t.position(), t.rotation()) * r.shapes[0].offset);
             if (r.kind == RecordKind::Static) {
                 r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
+                movedStatics.push_back(r.body.get());
             } else {
                 w.world.noteKinematicMove();
             }
@@ -229,6 +240,7 @@ void PhysicsSystem::pushTransforms() {
             }
         }
     }
+    w.wakeTouching(movedStatics);
     w.seenChanges = Transform::changes();
 }
 
@@ -278,6 +290,7 @@ void PhysicsSystem::physicsStep(Engine&, double dt) {
         r->preStep = steps_;
     }
     const bool stepped = w.world.step(static_cast<btScalar>(dt));
+    lastStepRan_ = stepped;
     writeBack();
     readVehicles(dt);
     ++steps_;

@@ -83,6 +83,14 @@ public:
     // Brings the world up to date with the scene now (queries do it themselves).
     void sync();
     std::uint64_t stepCount() const { return steps_; }
+    // What the last step did: the bodies it moved, the islands it solved, and whether it was
+    // skipped because nothing was awake or moved.
+    struct StepStats {
+        std::size_t simulatedBodies = 0;
+        int islands = 0;
+        bool skipped = false;
+    };
+    StepStats lastStep() const;
     std::size_t bodyCount() const;  // objects in the world
 
     // ---- component side ----
@@ -104,6 +112,7 @@ private:
     std::array<std::uint32_t, kLayerCount> layerMasks_;
     std::uint64_t steps_ = 0;
     bool unloading_ = false;
+    bool lastStepRan_ = false;
 
     void pushTransforms();
     void writeBack();

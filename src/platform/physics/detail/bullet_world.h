@@ -205,7 +205,11 @@ struct World {
     ~World();
 
     BodyRecord& add(std::unique_ptr<BodyRecord> record);
-    void destroyRecord(BodyRecord* record);  // out of the world and freed
+    void destroyRecord(BodyRecord* record);  // out of the world and freed (what rested on it wakes)
+    // Wakes the sleeping bodies that touch any of these objects: nothing stays asleep on a
+    // support that moved or went away.
+    void wakeTouching(const std::vector<const btCollisionObject*>& objects);
+    bool unloading = false;  // the scene is going: nothing needs waking
     // Uses `threads` threads for the step (1: this one only).
     void setThreads(int threads);
     // The collider behind a contact or hit on obj (child index for compound bodies).

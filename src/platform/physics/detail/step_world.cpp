@@ -15,13 +15,43 @@ constexpr int kBodiesPerTask = 64;
 // (Bullet's own default batch size): one solver call per island costs more than it solves.
 constexpr int kBatchSize = 128;
 
+// A slow body that gets faster step after step is tipping over or starting to slide, not
+// settling (settling bodies slow down, and jitter goes up and down): after this many steps
+// of growing speed its rest starts again.
+constexpr int kRisingSteps = 8;
+constexpr btScalar kRising = 1.02f;     // pace up by 2 % (speed by 1 %) counts as growing
+constexpr btScalar kStill = 1e-6f;      // below this pace (0.1 % of the thresholds) nothing grows
+
 bool moving(const btRigidBody& b) { return !b.getLinearVelocity().fuzzyZero() || !b.getAngularVelocity().fuzzyZero(); }
+
+// Bullet's damping (velocity times (1 - damping)^dt) with the power kept for the last value
+// asked: almost every body has the same damping at the same step.
+struct DampingFactor {
+    btScalar damping = 0, dt = 0, factor = 1;
+    btScalar of(btScalar d, btScalar step) {
+        if (d != damping || step != dt) {
+            damping = d;
+            dt = step;
+            factor = btPow(btScalar(1) - d, step);
+        }
+        return factor;
+    }
+};
+
+void applyDamping(btRigidBody& b, btScalar dt, DampingFactor& linear, DampingFactor& angular) {
+    b.setLinearVelocity(b.getLinearVelocity() * linear.of(b.getLinearDamping(), dt));
+    b.setAngularVelocity(b.getAngularVelocity() * angular.of(b.getAngularDamping(), dt));
+}
 }  // namespace
 
 StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                      btCollisionConfiguration* config)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
     setPool(nullptr);
+    // Eight passes instead of Bullet's ten, and none once every contact is within 1 cm/s of
+    // what it needs: a settled contact is solved after one or two.
+    getSolverInfo().m_numIterations = 8;
+    getSolverInfo().m_leastSquaresResidualThreshold = 1e-4f;
 }
 
 StepWorld::~StepWorld() = default;
@@ -102,6 +132,7 @@ void StepWorld::buildIslands() {
         // A dynamic body's island tag is its place among the bodies; everything else has none.
         for (int i = 0; i < n; ++i) m_nonStaticRigidBodies[i]->setIslandTag(m_nonStaticRigidBodies[i]->isStaticOrKinematicObject() ? -1 : i);
         for (btRigidBody* k : kinematic_) k->setIslandTag(-1);
+        rest_.assign(static_cast<std::size_t>(n), Rest{});
         tagsValid_ = true;
     }
     parent_.resize(static_cast<std::size_t>(n));
@@ -272,9 +303,17 @@ void StepWorld::updateSleep(btScalar dt) {
         const int state = b->getActivationState();
         if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) continue;
         const btScalar lin = b->getLinearSleepingThreshold(), ang = b->getAngularSleepingThreshold();
-        if (b->getLinearVelocity().length2() >= lin * lin || b->getAngularVelocity().length2() >= ang * ang) {
+        const bool slow = b->getLinearVelocity().length2() < lin * lin && b->getAngularVelocity().length2() < ang * ang;
+        // How fast it moves against the thresholds (below 1: slow), and whether that keeps growing.
+        const btScalar pace = b->getLinearVelocity().length2() / btMax(lin * lin, SIMD_EPSILON) +
+                              b->getAngularVelocity().length2() / btMax(ang * ang, SIMD_EPSILON);
+        Rest& rest = rest_[static_cast<std::size_t>(b->getIslandTag())];
+        rest.rising = pace > kStill && pace > rest.pace * kRising ? rest.rising + 1 : 0;
+        rest.pace = pace;
+        if (!slow || rest.rising >= kRisingSteps) {
             b->setDeactivationTime(0);
             b->setActivationState(ACTIVE_TAG);
+            rest.rising = 0;
             continue;
         }
         b->setDeactivationTime(b->getDeactivationTime() + dt);
@@ -295,17 +334,24 @@ bool StepWorld::step(btScalar dt) {
 
     // Kinematic bodies take their velocity from how they were moved since the last step.
     for (btRigidBody* k : kinematic_) k->saveKinematicState(dt);
-    for (btRigidBody* b : awake_) b->applyGravity();
+    swept_.clear();
+    for (btRigidBody* b : awake_) {
+        b->applyGravity();
+        if (b->getCcdSquareMotionThreshold() > 0) swept_.push_back(b);
+    }
+    // Damping; bodies that sweep also predict where they go (their sweeps and predictive
+    // contacts need it; anything else meets only what it already nearly touches).
     forEach(static_cast<int>(awake_.size()), kBodiesPerTask, [&](int first, int last, int) {
+        DampingFactor linear, angular;
         for (int i = first; i < last; ++i) {
             btRigidBody* b = awake_[static_cast<std::size_t>(i)];
-            b->applyDamping(dt);
-            b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+            applyDamping(*b, dt, linear, angular);
+            if (b->getCcdSquareMotionThreshold() > 0) b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
         }
     });
     releasePredictiveContacts();
-    if (getDispatchInfo().m_useContinuous && !awake_.empty())
-        createPredictiveContactsInternal(awake_.data(), static_cast<int>(awake_.size()), dt);
+    if (getDispatchInfo().m_useContinuous && !swept_.empty())
+        createPredictiveContactsInternal(swept_.data(), static_cast<int>(swept_.size()), dt);
 
     btDispatcherInfo& info = getDispatchInfo();
     info.m_timeStep = dt;

@@ -22,10 +22,11 @@ namespace platform::detail {
 class WorkerPool;
 
 // When a body counts as at rest and how long it must stay so before its island sleeps.
+// A body that keeps speeding up while slow (tipping over an edge) is not at rest.
 struct SleepSettings {
     float linear = 0.15f;   // m/s
     float angular = 0.25f;  // rad/s
-    float time = 0.5f;      // s: every body of the island below both for this long
+    float time = 0.3f;      // s: every body of the island below both for this long
 };
 
 class StepWorld : public btDiscreteDynamicsWorld {
@@ -95,6 +96,11 @@ private:
     std::vector<Batch> batches_;
     std::vector<int> parent_;  // union-find over m_nonStaticRigidBodies indices
     std::vector<int> islandOf_;
+    struct Rest {
+        btScalar pace = 0;  // its speed against the sleep thresholds at the last step
+        int rising = 0;     // steps in a row that pace grew
+    };
+    std::vector<Rest> rest_;  // by island tag
     std::vector<Facts> facts_;
     std::vector<int> slot_;
     std::vector<btRigidBody*> plain_, swept_;

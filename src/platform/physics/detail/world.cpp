@@ -9,6 +9,9 @@
 namespace platform::detail {
 
 World::World() {
+    // A box meeting the ground gets a whole face of contacts at once, not one corner per step
+    // (which tips a box landing flat and lets it sink in before it settles).
+    config.setPlaneConvexMultipointIterations();
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     filter.ignored = &ignored;
@@ -24,9 +27,28 @@ BodyRecord& World::add(std::unique_ptr<BodyRecord> record) {
     return *records.back();
 }
 
+void World::wakeTouching(const std::vector<const btCollisionObject*>& objects) {
+    if (objects.empty() || unloading) return;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (!a->hasContactResponse() || !b->hasContactResponse()) continue;  // a trigger holds nothing up
+        const bool touchesA = std::find(objects.begin(), objects.end(), a) != objects.end();
+        const bool touchesB = std::find(objects.begin(), objects.end(), b) != objects.end();
+        if (touchesA && !b->isStaticOrKinematicObject()) b->activate();
+        if (touchesB && !a->isStaticOrKinematicObject()) a->activate();
+    }
+}
+
 void World::destroyRecord(BodyRecord* r) {
     if (!r || r->index >= records.size() || records[r->index].get() != r) return;
-    if (r->body) world.removeRigidBody(r->body.get());
+    if (r->body) {
+        wakeTouching({r->body.get()});
+        world.removeRigidBody(r->body.get());
+    }
     if (r->vehicle) {
         vehicles.erase(std::remove(vehicles.begin(), vehicles.end(), r), vehicles.end());
         wheelsDirty = true;
