@@ -19,6 +19,7 @@
 
 #include "headless_engine.h"
 #include "peer_layouts.h"
+#include "peer_scenes.h"
 #include "platform/content/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/mesh_collider.h"
@@ -215,24 +216,11 @@ void registerWorkloadTypes() {
 
 // ---- building ----
 
-void addGround(Scene& s) { s.createObject("Ground").addComponent<TerrainCollider>().setFlat(2000.0f); }
+using bench::addGround;
+using bench::addCity;
 
-void addCity(Scene& s, const std::vector<bench::StaticBox>& boxes) {
-    for (const bench::StaticBox& b : boxes) {
-        SceneObject& o = s.createObject("Building");
-        o.transform().setPosition(b.centre);
-        o.addComponent<BoxCollider>().setSize(b.size);
-    }
-}
-
-Rigidbody& addLooseBox(Scene& s, const bench::Pose& pose, float mass, bool canSleep) {
-    SceneObject& o = s.createObject("Box");
-    o.transform().setPosition(pose.position);
-    o.transform().setEulerAngles(pose.eulerDegrees);
-    o.addComponent<BoxCollider>();
-    Rigidbody& rb = o.addComponent<Rigidbody>();
-    rb.setMass(mass);
-    rb.setCanSleep(canSleep);
+Rigidbody& addCountedBox(Scene& s, const bench::Pose& pose, float mass, bool canSleep) {
+    Rigidbody& rb = bench::addLooseBox(s, pose, mass, canSleep);
     tally.loose.push_back(&rb);
     return rb;
 }
@@ -249,11 +237,7 @@ Rigidbody& addCapsuleBody(SceneObject& o, Ref<Collider>& collider) {
     return rb;
 }
 
-void buildPhysics(Scene& s, const Args& a) {
-    addGround(s);
-    addCity(s, bench::pileCity());
-    for (const bench::Pose& p : bench::pileCubes()) addLooseBox(s, p, 1.0f, a.sleep);
-}
+void buildPhysics(Scene& s, const Args& a) { tally.loose = bench::buildPile(s, a.sleep); }
 
 void buildBehaviours(Scene& s) {
     SceneObject& main = s.createObject("Main");
@@ -273,7 +257,7 @@ std::vector<Ref<Collider>> levelTargets;  // the player and the cars, for the ag
 void buildLevel(Scene& s, const Args& a) {
     addGround(s);
     addCity(s, bench::levelCity());
-    for (const bench::Pose& p : bench::levelDebris()) addLooseBox(s, p, 10.0f, a.sleep);
+    for (const bench::Pose& p : bench::levelDebris()) addCountedBox(s, p, 10.0f, a.sleep);
 
     SceneObject& player = s.createObject("Player");
     player.transform().setPosition({20.0f, 1.0f, 0.0f});

@@ -61,6 +61,8 @@ std::string helpText() {
                          nothing it earns is saved
   --autoplay-once        the bot plays the current level only; the game quits 1 s after its
                          end panel shows
+  --physics-threads N    threads that step the physics (default 0: several when the process
+                         may use four cores or more; 1: one). The simulation is the same for any N.
   --help                 this text
 )";
 }
@@ -146,6 +148,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.validateContent = true;
             // The folder is optional: the next word is it unless it is another option.
             if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) validateDir = args[++i];
+        } else if (a == "--physics-threads") {
+            if (!value(v)) return result;
+            if (!parseNumber(v, o.physicsThreads) || o.physicsThreads < 0 || o.physicsThreads > 16)
+                return bad(v, "a whole number from 0 to 16");
         } else {
             result.error = "unknown option \"" + a + "\" (see --help)";
             return result;

@@ -28,6 +28,7 @@ struct Options {
     std::vector<std::string> commandLine;  // the words parsed, as a recording keeps them
     bool autoplay = false;            // the bot plays (Next level on a win, Restart on a loss)
     bool autoplayOnce = false;        // the bot plays the current level, then the game quits
+    int physicsThreads = 0;           // 0: as many as the cores allow (PhysicsOptions::threads)
 };
 
 struct ParseResult {

@@ -208,7 +208,7 @@ int runGame(const Options& given) {
         bot.oneLevel = o.autoplayOnce;
         engine.addSystem(std::make_unique<autoplay::Autoplay>(input, ui, bot));
     }
-    engine.addSystem(std::make_unique<platform::PhysicsSystem>());
+    engine.addSystem(std::make_unique<platform::PhysicsSystem>(platform::PhysicsOptions{o.physicsThreads}));
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
     engine.addSystem(std::make_unique<platform::RenderSystem>(window.get()));

@@ -148,13 +148,18 @@ void PhysicsSystem::sceneActivated(Engine&, Scene&) {
     world_->pairs.clear();
 }
 
+int PhysicsSystem::threadsForCores(int cores) {
+    // One core is left to the rest of the game (and to a software renderer's threads); past
+    // four threads the islands of a game scene no longer go faster.
+    return cores >= 4 ? std::min(4, cores - 1) : 1;
+}
+
 int PhysicsSystem::automaticThreadCount() {
     // The cores this process may run on (taskset narrows them), not all the machine has.
     cpu_set_t set;
     int cores = static_cast<int>(std::thread::hardware_concurrency());
     if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = CPU_COUNT(&set);
-    // One core is left to the rest of the game (and to a software renderer's threads).
-    return cores >= 4 ? std::min(4, cores - 1) : 1;
+    return threadsForCores(cores);
 }
 
 void PhysicsSystem::setThreadCount(int threads) {

@@ -78,7 +78,8 @@ public:
     // ---- threads ----
     void setThreadCount(int threads);  // as PhysicsOptions::threads
     int threadCount() const;
-    static int automaticThreadCount();
+    static int automaticThreadCount();          // threadsForCores(the cores this process may use)
+    static int threadsForCores(int cores);      // 1 below four cores, else up to 4 leaving one free
 
     // Brings the world up to date with the scene now (queries do it themselves).
     void sync();

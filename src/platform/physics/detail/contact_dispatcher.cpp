@@ -1,6 +1,6 @@
-// ContactDispatcher: a serial pass gives each touching pair its collision algorithm (making
-// the manifolds that algorithms make when created), then the pairs run in parallel, then the
-// manifolds made or dropped during the run are settled in pair order.
+// ContactDispatcher: the pairs run in parallel; the manifolds made or dropped during the run
+// are settled in pair order; then the pairs met for the first time get their collision
+// algorithm (which may make manifolds as it is made) and run, one by one in pair order.
 #include "platform/physics/detail/contact_dispatcher.h"
 
 #include <algorithm>
@@ -28,6 +28,7 @@ void ContactDispatcher::setPool(WorkerPool* pool) {
     const std::size_t threads = pool ? static_cast<std::size_t>(pool->threads()) : 1;
     made_.assign(threads, {});
     dropped_.assign(threads, {});
+    fresh_.assign(threads, {});
 }
 
 btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
@@ -65,11 +66,15 @@ void ContactDispatcher::freeCollisionAlgorithm(void* ptr) {
 
 void ContactDispatcher::runPairs(btBroadphasePair* pairs, int first, int last, const btDispatcherInfo& info, int thread) {
     current.thread = thread;
-    for (int k = first; k < last; ++k) {
-        const int i = work_[static_cast<std::size_t>(k)];
+    for (int i = first; i < last; ++i) {
         btBroadphasePair& pair = pairs[i];
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!needsCollision(o0, o1)) continue;
+        if (!pair.m_algorithm) {  // a new pair: its algorithm is made afterwards, in order
+            fresh_[static_cast<std::size_t>(thread)].push_back(i);
+            continue;
+        }
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
         btManifoldResult result(&w0, &w1);
@@ -108,31 +113,35 @@ void ContactDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCa
     }
     const int count = pairCache->getNumOverlappingPairs();
     btBroadphasePair* pairs = pairCache->getOverlappingPairArrayPtr();
-    // Serial: which pairs run, and an algorithm for each new one.
-    work_.clear();
-    for (int i = 0; i < count; ++i) {
-        btBroadphasePair& pair = pairs[i];
-        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (!needsCollision(o0, o1)) continue;
-        if (!pair.m_algorithm) {
-            btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
-            btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
-            pair.m_algorithm = findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        }
-        if (pair.m_algorithm) work_.push_back(i);
-    }
-    // Parallel: every pair on its own; manifold changes are held back and settled in order.
-    const int n = static_cast<int>(work_.size());
-    const int tasks = (n + kPairsPerTask - 1) / kPairsPerTask;
+    // Parallel: every pair that has its algorithm, on its own; manifold changes are held back
+    // and settled in pair order.
+    const int tasks = (count + kPairsPerTask - 1) / kPairsPerTask;
     parallel_ = true;
-    auto task = [&](int t, int thread) { runPairs(pairs, t * kPairsPerTask, std::min(n, (t + 1) * kPairsPerTask), info, thread); };
+    auto task = [&](int t, int thread) { runPairs(pairs, t * kPairsPerTask, std::min(count, (t + 1) * kPairsPerTask), info, thread); };
     if (pool_)
         pool_->run(tasks, task);
     else
         for (int t = 0; t < tasks; ++t) task(t, 0);
     parallel_ = false;
     settleChanges();
+    // Serial, in pair order: the pairs met for the first time get their algorithm and run.
+    std::vector<int> fresh;
+    for (auto& v : fresh_) {
+        fresh.insert(fresh.end(), v.begin(), v.end());
+        v.clear();
+    }
+    std::sort(fresh.begin(), fresh.end());
+    for (int i : fresh) {
+        btBroadphasePair& pair = pairs[i];
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        pair.m_algorithm = findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!pair.m_algorithm) continue;
+        btManifoldResult result(&w0, &w1);
+        pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+    }
 }
 
 }  // namespace platform::detail

@@ -35,8 +35,8 @@ private:
     WorkerPool* pool_ = nullptr;
     bool parallel_ = false;  // inside the pass over the pairs
     std::mutex mutex_;       // Bullet's pools and our change lists while parallel_
-    std::vector<int> work_;  // indices of the pairs to run this step
     std::vector<std::vector<Change>> made_, dropped_;  // per thread
+    std::vector<std::vector<int>> fresh_;              // per thread: new pairs met in the run
 
     void runPairs(btBroadphasePair* pairs, int first, int last, const btDispatcherInfo& info, int thread);
     void settleChanges();

@@ -10,7 +10,7 @@
 namespace platform::detail {
 
 namespace {
-constexpr int kBodiesPerTask = 64;
+constexpr int kBodiesPerTask = 128;
 // Small islands are solved together until a batch holds this many bodies and manifolds
 // (Bullet's own default batch size): one solver call per island costs more than it solves.
 constexpr int kBatchSize = 128;
@@ -341,14 +341,9 @@ bool StepWorld::step(btScalar dt) {
     }
     // Damping; bodies that sweep also predict where they go (their sweeps and predictive
     // contacts need it; anything else meets only what it already nearly touches).
-    forEach(static_cast<int>(awake_.size()), kBodiesPerTask, [&](int first, int last, int) {
-        DampingFactor linear, angular;
-        for (int i = first; i < last; ++i) {
-            btRigidBody* b = awake_[static_cast<std::size_t>(i)];
-            applyDamping(*b, dt, linear, angular);
-            if (b->getCcdSquareMotionThreshold() > 0) b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
-        }
-    });
+    DampingFactor linear, angular;
+    for (btRigidBody* b : awake_) applyDamping(*b, dt, linear, angular);
+    for (btRigidBody* b : swept_) b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
     releasePredictiveContacts();
     if (getDispatchInfo().m_useContinuous && !swept_.empty())
         createPredictiveContactsInternal(swept_.data(), static_cast<int>(swept_.size()), dt);
