@@ -13,6 +13,9 @@ World::World() {
     // (which tips a box landing flat and lets it sink in before it settles).
     config.setPlaneConvexMultipointIterations();
     world.setGravity(btVector3(0, -9.81f, 0));
+    // Bounds of moving bodies are widened ahead of their motion, so a car or a runner moves
+    // its broad-phase leaf every few steps instead of every step.
+    broadphase.m_prediction = 0.5f;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     filter.ignored = &ignored;
 }

@@ -5,6 +5,7 @@
 #include "platform/core/game_time.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/detail/bullet_world.h"
+#include "platform/physics/detail/ray_plane.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle/wheel_collider.h"
@@ -29,7 +30,17 @@ public:
                 const auto* r = static_cast<const BodyRecord*>(o->getUserPointer());
                 if (!r || r == car || r->trigger) return false;
                 if (r->rigidbody && r->rigidbody == car->rigidbody) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
+                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+                bool hit = false;
+                btScalar fraction = 1;
+                btVector3 normal;
+                if (!rayAgainstPlane(*o, m_rayFromWorld, m_rayToWorld, hit, fraction, normal)) return true;
+                // The ground plane: taken here (this callback is the only place that sees it first).
+                if (hit && fraction < m_closestHitFraction) {
+                    btCollisionWorld::LocalRayResult result(o, nullptr, normal, fraction);
+                    const_cast<Callback*>(this)->addSingleResult(result, true);
+                }
+                return false;
             }
         } cb(from, to, &car_);
         world_.rayTest(from, to, cb);
