@@ -174,9 +174,18 @@ private:
     std::unordered_set<T*> members_;
 };
 
+// Bullet's pools of contact manifolds and pair algorithms: a quarter of its default 4096 each
+// (touched up front, 4 MB resident whatever the scene); beyond them it allocates as it goes.
+inline btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct World {
     std::unique_ptr<WorkerPool> pool;  // null: one thread
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     ContactDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;  // Bullet's world wants one; StepWorld solves with its own
