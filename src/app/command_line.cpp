@@ -61,6 +61,8 @@ std::string helpText() {
                          nothing it earns is saved
   --autoplay-once        the bot plays the current level only; the game quits 1 s after its
                          end panel shows
+  --frame-stats          at the end, print the median frame rate and the 99th percentile frame
+                         (after the first 120 frames)
   --physics-threads N    threads that step the physics (default 0: several when the process
                          may use four cores or more; 1: one). The simulation is the same for any N.
   --help                 this text
@@ -98,6 +100,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-once") {
             o.autoplay = true;
             o.autoplayOnce = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else if (a == "--dt") {
             if (!value(v)) return result;
             if (!parseNumber(v, o.dt) || o.dt <= 0.0 || o.dt > 10.0) return bad(v, "seconds between 0 and 10");

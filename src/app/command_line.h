@@ -29,6 +29,7 @@ struct Options {
     bool autoplay = false;            // the bot plays (Next level on a win, Restart on a loss)
     bool autoplayOnce = false;        // the bot plays the current level, then the game quits
     int physicsThreads = 0;           // 0: as many as the cores allow (PhysicsOptions::threads)
+    bool frameStats = false;          // print the frame rate and the slowest frames at the end
 };
 
 struct ParseResult {

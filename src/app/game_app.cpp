@@ -9,6 +9,7 @@
 #include "app/build_list.h"
 #include "app/content_hash.h"
 #include "app/data_lock.h"
+#include "app/frame_stats.h"
 #include "app/network_log.h"
 #include "app/paths.h"
 #include "app/recorder.h"
@@ -263,10 +264,12 @@ int runGame(const Options& given) {
             traceRecording("checkpoint", "");
         });
 
+    FrameStats stats;
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         window->pollEvents();
         if (window->closeRequested()) break;
         window->beginFrame();
+        if (frame > 0) stats.add(window->lastFrameSeconds());
         double dt = o.headless ? o.dt : window->lastFrameSeconds();
         if (replaying) {
             if (replayer.finished()) break;
@@ -298,6 +301,10 @@ int runGame(const Options& given) {
         if (engine.quitRequested()) break;
     }
     if (!replaying && !recorder.finish(&error)) platform::diag::error("recording", error);
+    if (o.frameStats) {
+        const platform::RenderSystem* render = engine.system<platform::RenderSystem>();
+        std::cout << stats.summary() << ", render scale " << (render ? render->renderScale() : 1.0f) << "\n";
+    }
     return 0;
 }
 

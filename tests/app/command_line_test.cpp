@@ -11,7 +11,7 @@ namespace {
 TEST(CommandLine, ReadsEveryFlag) {
     auto r = parseCommandLine({"--headless", "--dt", "0.02", "--frames", "60", "--data-dir", "/tmp/x", "--content", "/c", "--scene",
                                "gameplay", "--level", "3", "--character", "2", "--input-script", "in.txt", "--trace", "t.jsonl",
-                               "--screenshot", "s.png", "--no-ads", "--network", "carrier", "--seed", "42", "--physics-threads", "1"});
+                               "--screenshot", "s.png", "--no-ads", "--network", "carrier", "--seed", "42", "--physics-threads", "1", "--frame-stats"});
     ASSERT_TRUE(r.options) << r.error;
     const app::Options& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -29,6 +29,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.network, "carrier");
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.physicsThreads, 1);
+    EXPECT_TRUE(o.frameStats);
 }
 
 TEST(CommandLine, KeepsItsWordsForRecordings) {
@@ -117,7 +118,7 @@ TEST(CommandLine, HelpDocumentsEveryFlag) {
     EXPECT_TRUE(r.help);
     for (const char* flag : {"--headless", "--dt", "--frames", "--data-dir", "--content", "--scene", "--level", "--character",
                              "--input-script", "--trace", "--screenshot", "--no-ads", "--network", "--seed", "--validate-content", "--record", "--replay",
-                             "--physics-threads"})
+                             "--physics-threads", "--frame-stats"})
         EXPECT_NE(app::helpText().find(flag), std::string::npos) << flag;
 }
 
