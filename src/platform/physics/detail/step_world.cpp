@@ -331,6 +331,7 @@ bool StepWorld::step(btScalar dt) {
         return false;
     }
     mustStep_ = false;
+    if (pool_) pool_->wake();  // spinning by the time the narrow phase shares out its pairs
 
     // Kinematic bodies take their velocity from how they were moved since the last step.
     for (btRigidBody* k : kinematic_) k->saveKinematicState(dt);

@@ -27,20 +27,33 @@ public:
     // is 0 for the caller and 1.. for the workers (per-thread scratch is chosen by it).
     void run(int n, const std::function<void(int index, int thread)>& body);
 
+    // Gets sleeping workers spinning, ready for loops that come soon (a sleeping worker takes
+    // tens of microseconds to wake, longer than some loops last).
+    void wake();
+
 private:
+    struct Job {
+        const std::function<void(int, int)>* body = nullptr;
+        int count = 0;
+        std::uint64_t loop = 0;  // which run() it is
+    };
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
-    const std::function<void(int, int)>* body_ = nullptr;
-    int count_ = 0;
-    std::atomic<int> next_{0};
-    std::atomic<int> busy_{0};
-    std::atomic<std::uint64_t> generation_{0};
+    Job job_;                             // the latest loop (read under mutex_)
+    std::uint64_t loop_ = 0;
+    std::uint64_t wakes_ = 0;             // bumped by wake() (under mutex_)
+    // One share of the slices per thread, each with its next slice: loop number above, index below.
+    std::vector<std::atomic<std::uint64_t>> cursors_;
+    std::atomic<std::uint64_t> started_{0};  // the loop last started
+    std::atomic<int> done_{0};            // slices of the current loop finished
     bool quit_ = false;
 
+    int rangeEnd(int count, int range) const;
+    bool take(std::uint64_t loop, int count, int range, int& index);
+    void drain(const Job& job, int thread);
     void work(int thread);
-    void drain(int thread);
+    std::uint64_t loopStarted();
 };
 
 }  // namespace platform::detail
