@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/physics/physics_fixture.h"
 
@@ -62,6 +64,19 @@ TEST_F(Sleep, BoxesThatTouchSleepTogether) {
     ASSERT_GT(steps, 0);
     EXPECT_TRUE(below.isSleeping() && above.isSleeping());
     EXPECT_NEAR(above.transform().position().y, 1.5f, 0.03f);
+}
+
+TEST_F(Sleep, AStackOfCratesStandsAndSleepsWhole) {
+    scene();
+    ground();
+    std::vector<Rigidbody*> stack;
+    for (int i = 0; i < 6; ++i) stack.push_back(&body(box("Crate" + std::to_string(i), {0, 0.5f + 1.01f * static_cast<float>(i), 0})));
+    ASSERT_GT(stepsUntilAsleep({stack[0], stack[1], stack[2], stack[3], stack[4], stack[5]}, 300), 0);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec3 p = stack[static_cast<std::size_t>(i)]->transform().position();
+        EXPECT_NEAR(p.y, 0.5f + static_cast<float>(i), 0.05f) << "crate " << i << " sank or fell";
+        EXPECT_NEAR(p.x, 0.0f, 0.02f) << "crate " << i << " slid";
+    }
 }
 
 TEST_F(Sleep, NothingSleepsInTheAir) {

@@ -48,9 +48,9 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
                      btCollisionConfiguration* config)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
     setPool(nullptr);
-    // Eight passes instead of Bullet's ten, and none once every contact is within 1 cm/s of
+    // Six passes instead of Bullet's ten, and none once every contact is within 1 cm/s of
     // what it needs: a settled contact is solved after one or two.
-    getSolverInfo().m_numIterations = 8;
+    getSolverInfo().m_numIterations = 6;
     getSolverInfo().m_leastSquaresResidualThreshold = 1e-4f;
 }
 

@@ -26,7 +26,7 @@ class WorkerPool;
 struct SleepSettings {
     float linear = 0.15f;   // m/s
     float angular = 0.25f;  // rad/s
-    float time = 0.3f;      // s: every body of the island below both for this long
+    float time = 0.2f;      // s: every body of the island below both for this long
 };
 
 class StepWorld : public btDiscreteDynamicsWorld {
