@@ -27,8 +27,11 @@ namespace {
 std::vector<std::size_t> treePlace(const SceneObject& o) {
     std::vector<std::size_t> place;
     for (const SceneObject* at = &o; at; at = at->parent()) {
-        const std::vector<SceneObject*>& siblings = at->parent() ? at->parent()->children() : at->scene().roots();
-        place.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+        // Children sit in a vector, the scene's roots in a deque.
+        auto placeIn = [&](const auto& siblings) {
+            return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin());
+        };
+        place.push_back(at->parent() ? placeIn(at->parent()->children()) : placeIn(at->scene().roots()));
     }
     std::reverse(place.begin(), place.end());
     return place;
