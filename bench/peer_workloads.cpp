@@ -349,7 +349,7 @@ int main(int argc, char** argv) {
     ContentLibrary& content = h.content;
     auto parsed = content.parseText(R"({"objects":[]})", "peer-workload.json");
     std::string error;
-    if (!e.startWithParsed(args.workload, *parsed, &error)) {
+    if (!e.startWithParsed(args.workload, parsed, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

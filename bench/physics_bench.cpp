@@ -163,7 +163,7 @@ void PileAwakeSteps(benchmark::State& state) {
             bench::HeadlessEngine h(platform::PhysicsOptions{threads});
             std::string error;
             auto parsed = h.content.parseText(R"({"objects":[]})", "pile.json");
-            h.engine->startWithParsed("pile", *parsed, &error);
+            h.engine->startWithParsed("pile", parsed, &error);
             bench::buildPile(h.engine->scene(), true);
             for (int i = 0; i < 50; ++i) h.engine->step(0.02);  // falling
             state.ResumeTiming();

@@ -248,7 +248,7 @@ int runGame(const Options& given) {
         const std::string file = engine.sceneFileFor(recorded->scene);
         if (file.empty()) return fail("cannot replay " + given.replayFile + ": no scene named \"" + recorded->scene + "\"");
         std::shared_ptr<platform::ParsedScene> parsed = content.parseFile(file);
-        if (!engine.startWithParsed(recorded->scene, *parsed, &error)) return fail("cannot start: " + error, 1);
+        if (!engine.startWithParsed(recorded->scene, parsed, &error)) return fail("cannot start: " + error, 1);
     } else {
         if (o.level) sv.store->setInt("selectedlevel", *o.level);
         if (o.character) sv.store->setInt("Gun", *o.character);

@@ -231,16 +231,34 @@ std::shared_ptr<ParsedScene> ContentLibrary::parse(std::string_view text, std::s
     return parsed;
 }
 
-std::shared_ptr<ParsedScene> ContentLibrary::parseFile(const std::string& relativePath) const { return parseFileAs(relativePath, false); }
+std::shared_ptr<ParsedScene> ContentLibrary::parseFile(const std::string& relativePath) const {
+    std::string text;
+    if (std::shared_ptr<ParsedScene> unreadable = readFile(relativePath, text)) return unreadable;
+    {
+        std::lock_guard<std::mutex> lock(parsedMutex_);
+        auto it = parsedFiles_.find(relativePath);
+        if (it != parsedFiles_.end() && it->second.text == text) return it->second.parsed;
+    }
+    // Parsed outside the lock: two threads reading the same new file both parse it, and the
+    // later one is kept; each gets a whole, equal answer.
+    std::shared_ptr<ParsedScene> parsed = parse(text, relativePath, false);
+    std::lock_guard<std::mutex> lock(parsedMutex_);
+    parsedFiles_[relativePath] = {std::move(text), parsed};
+    return parsed;
+}
+
+std::shared_ptr<ParsedScene> ContentLibrary::readFile(const std::string& relativePath, std::string& text) const {
+    std::string why;
+    if (readTextFile(root_ / relativePath, text, &why)) return nullptr;
+    auto parsed = std::make_shared<ParsedScene>();
+    parsed->file = relativePath;
+    parsed->error = oneLine(relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")");
+    return parsed;
+}
 
 std::shared_ptr<ParsedScene> ContentLibrary::parseFileAs(const std::string& relativePath, bool isTemplate) const {
-    std::string text, why;
-    if (!readTextFile(root_ / relativePath, text, &why)) {
-        auto parsed = std::make_shared<ParsedScene>();
-        parsed->file = relativePath;
-        parsed->error = oneLine(relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")");
-        return parsed;
-    }
+    std::string text;
+    if (std::shared_ptr<ParsedScene> unreadable = readFile(relativePath, text)) return unreadable;
     return parse(text, relativePath, isTemplate);
 }
 
@@ -279,76 +297,103 @@ std::string ContentLibrary::checkScene(ParsedScene& scene) {
 
 std::string ContentLibrary::checkTree(const json& root, const std::string& file, bool isTemplate) {
     const std::vector<const json*> roots = rootsOf(root, isTemplate);
-    // Pass 1: shapes of objects, and ids.
+    // Pass 1: shapes of objects, and ids. Object paths and messages are spelled out only for
+    // a fault (or an id, which a later duplicate names): a sound file costs no strings.
     IdMap ids;
-    std::vector<std::pair<const json*, std::string>> all;
-    std::function<std::string(const json&, const std::string&, int)> collect = [&](const json& node, const std::string& parentPath,
-                                                                                 int depth) -> std::string {
-        const std::string path = childPath(parentPath, node);
+    std::vector<const json*> all;
+    std::unordered_map<const json*, const json*> parents;  // object -> its parent object (roots have none)
+    auto pathOf = [&](const json* node) {
+        std::vector<const json*> chain;
+        for (const json* n = node; n;) {
+            chain.push_back(n);
+            auto up = parents.find(n);
+            n = up == parents.end() ? nullptr : up->second;
+        }
+        std::string path;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) path = childPath(path, **it);
+        return path;
+    };
+    auto field = [](const json& node, const char* key) -> const json* {
+        auto it = node.find(key);
+        return it == node.end() ? nullptr : &*it;
+    };
+    std::function<std::string(const json&, const json*, int)> collect = [&](const json& node, const json* parent,
+                                                                          int depth) -> std::string {
+        if (parent) parents[&node] = parent;
+        auto fault = [&](const std::string& what) { return file + ": " + pathOf(&node) + ": " + what; };
         if (depth > kMaxObjectDepth)
-            return file + ": " + shortPath(path) + ": children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels";
-        if (!node.is_object()) return file + ": " + path + ": an object must be a JSON object";
-        if (!node.contains("name") || !node["name"].is_string()) return file + ": " + path + ": field \"name\": expected a string";
+            return file + ": " + shortPath(pathOf(&node)) + ": children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels";
+        if (!node.is_object()) return fault("an object must be a JSON object");
+        const json* name = field(node, "name");
+        if (!name || !name->is_string()) return fault("field \"name\": expected a string");
         for (auto it = node.begin(); it != node.end(); ++it)
-            if (!isObjectKey(it.key())) return file + ": " + path + ": field \"" + it.key() + "\": unknown field of an object";
-        auto expect = [&](const char* key, bool ok, const char* what) -> std::string {
-            return node.contains(key) && !ok ? file + ": " + path + ": field \"" + key + "\": expected " + what : "";
+            if (!isObjectKey(it.key())) return fault("field \"" + it.key() + "\": unknown field of an object");
+        auto wrong = [&](const char* key, bool (*ok)(const json&), const char* what) -> std::string {
+            const json* v = field(node, key);
+            return v && !ok(*v) ? fault("field \"" + std::string(key) + "\": expected " + what) : "";
+        };
+        static constexpr auto isString = [](const json& v) { return v.is_string(); };
+        static constexpr auto isInt = [](const json& v) { return v.is_number_integer(); };
+        static constexpr auto isBool = [](const json& v) { return v.is_boolean(); };
+        static constexpr auto isArray = [](const json& v) { return v.is_array(); };
+        static constexpr auto isVec3 = [](const json& v) {
+            return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
         };
         std::string bad;
-        if (!(bad = expect("id", node.contains("id") && node["id"].is_string(), "a string")).empty()) return bad;
-        if (!(bad = expect("tag", node.contains("tag") && node["tag"].is_string(), "a string")).empty()) return bad;
-        if (!(bad = expect("layer", node.contains("layer") && node["layer"].is_number_integer(), "an integer")).empty()) return bad;
-        if (node.contains("layer"))
-            if (std::string range = checkIntValue(node["layer"]); !range.empty()) return file + ": " + path + ": field \"layer\": " + range;
-        if (!(bad = expect("active", node.contains("active") && node["active"].is_boolean(), "true or false")).empty()) return bad;
+        if (!(bad = wrong("id", isString, "a string")).empty()) return bad;
+        if (!(bad = wrong("tag", isString, "a string")).empty()) return bad;
+        if (!(bad = wrong("layer", isInt, "an integer")).empty()) return bad;
+        if (const json* layer = field(node, "layer"))
+            if (std::string range = checkIntValue(*layer); !range.empty()) return fault("field \"layer\": " + range);
+        if (!(bad = wrong("active", isBool, "true or false")).empty()) return bad;
         for (const char* vec : {"position", "rotation", "scale"}) {
-            const bool ok = node.contains(vec) && node[vec].is_array() && node[vec].size() == 3 &&
-                            node[vec][0].is_number() && node[vec][1].is_number() && node[vec][2].is_number();
-            if (!(bad = expect(vec, ok, "an array of 3 numbers")).empty()) return bad;
-            if (!node.contains(vec)) continue;
+            if (!(bad = wrong(vec, isVec3, "an array of 3 numbers")).empty()) return bad;
+            const json* v = field(node, vec);
+            if (!v) continue;
             for (std::size_t i = 0; i < 3; ++i)
-                if (std::string range = checkFloatValue(node[vec][i]); !range.empty())
-                    return file + ": " + path + ": field \"" + vec + "\"[" + std::to_string(i) + "]: " + range;
+                if (std::string range = checkFloatValue((*v)[i]); !range.empty())
+                    return fault("field \"" + std::string(vec) + "\"[" + std::to_string(i) + "]: " + range);
         }
-        if (!(bad = expect("components", node.contains("components") && node["components"].is_array(), "an array")).empty()) return bad;
-        if (!(bad = expect("children", node.contains("children") && node["children"].is_array(), "an array")).empty()) return bad;
-        if (node.contains("id")) {
-            const std::string id = node["id"].get<std::string>();
+        if (!(bad = wrong("components", isArray, "an array")).empty()) return bad;
+        if (!(bad = wrong("children", isArray, "an array")).empty()) return bad;
+        if (const json* idValue = field(node, "id")) {
+            const std::string& id = idValue->get_ref<const std::string&>();
             if (auto it = ids.find(id); it != ids.end())
-                return file + ": " + path + ": field \"id\": duplicate id \"" + id + "\" (also on " + it->second.path + ")";
-            ids[id] = {&node, path};
+                return fault("field \"id\": duplicate id \"" + id + "\" (also on " + it->second.path + ")");
+            ids[id] = {&node, pathOf(&node)};
         }
-        all.emplace_back(&node, path);
+        all.push_back(&node);
         for (const json& child : arrayOr(node, "children"))
-            if (std::string e = collect(child, path, depth + 1); !e.empty()) return e;
+            if (std::string e = collect(child, &node, depth + 1); !e.empty()) return e;
         return {};
     };
     for (const json* r : roots)
-        if (std::string e = collect(*r, "", 1); !e.empty()) return e;
+        if (std::string e = collect(*r, nullptr, 1); !e.empty()) return e;
 
     // Pass 2: components and their fields.
     FileRefChecker refs(ids, *this, currentLocal_);
-    for (const auto& [node, path] : all) {
+    for (const json* node : all) {
         const json& comps = arrayOr(*node, "components");
         for (std::size_t i = 0; i < comps.size(); ++i) {
             const json& c = comps[i];
-            const std::string where = file + ": " + path + ": component " + std::to_string(i);
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return where + ": field \"type\": expected a type name";
-            const std::string typeName = c["type"].get<std::string>();
+            auto where = [&] { return file + ": " + pathOf(node) + ": component " + std::to_string(i); };
+            const json* typeValue = c.is_object() ? field(c, "type") : nullptr;
+            if (!typeValue || !typeValue->is_string()) return where() + ": field \"type\": expected a type name";
+            const std::string& typeName = typeValue->get_ref<const std::string&>();
             const TypeInfo* type = Registry::instance().find(typeName);
-            if (!type) return where + ": field \"type\": unknown component type \"" + typeName + "\"";
-            if (!type->create) return where + ": type \"" + typeName + "\" cannot be authored";
+            if (!type) return where() + ": field \"type\": unknown component type \"" + typeName + "\"";
+            if (!type->create) return where() + ": type \"" + typeName + "\" cannot be authored";
             for (auto it = c.begin(); it != c.end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "type") continue;
-                const std::string at = file + ": " + path + ": " + typeName + " field \"" + key + "\": ";
+                auto at = [&] { return file + ": " + pathOf(node) + ": " + typeName + " field \"" + key + "\": "; };
                 if (key == "enabled") {
-                    if (!it.value().is_boolean()) return at + "expected true or false";
+                    if (!it.value().is_boolean()) return at() + "expected true or false";
                     continue;
                 }
                 const FieldInfo* f = type->field(key);
-                if (!f) return at + "unknown field of " + typeName;
-                if (std::string bad = f->check(it.value(), refs); !bad.empty()) return at + bad;
+                if (!f) return at() + "unknown field of " + typeName;
+                if (std::string bad = f->check(it.value(), refs); !bad.empty()) return at() + bad;
             }
         }
     }

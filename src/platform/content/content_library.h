@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -61,7 +62,9 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-    // Reads and parses a file (thread-safe; touches nothing shared).
+    // Reads and parses a scene file (thread-safe). A file whose bytes are the same as the last
+    // time it was read gives the ParsedScene of that time (checked already, if it was, or with
+    // the same error): a restart or the next level neither parses nor checks again.
     std::shared_ptr<ParsedScene> parseFile(const std::string& relativePath) const;
     std::shared_ptr<ParsedScene> parseText(std::string text, std::string label) const;
 
@@ -86,6 +89,15 @@ private:
     std::map<std::string, std::string, std::less<>> badTemplates_;  // name -> message
     std::vector<std::string> checking_;  // templates being checked (cycle guard)
     const ParsedScene* currentLocal_ = nullptr;
+    struct ReadScene {
+        std::string text;  // the bytes it was parsed from
+        std::shared_ptr<ParsedScene> parsed;
+    };
+    mutable std::mutex parsedMutex_;
+    mutable std::map<std::string, ReadScene, std::less<>> parsedFiles_;  // by path: the last read
+
+    // The file's text, or (null when read) a ParsedScene holding why it cannot be read.
+    std::shared_ptr<ParsedScene> readFile(const std::string& relativePath, std::string& text) const;
 
     std::shared_ptr<ParsedScene> parse(std::string_view text, std::string label, bool isTemplate) const;
     std::shared_ptr<ParsedScene> parseFileAs(const std::string& relativePath, bool isTemplate) const;

@@ -50,7 +50,7 @@ std::string simulate(int threads, int scramble) {
     auto& physics = engine.addSystem(std::make_unique<PhysicsSystem>(PhysicsOptions{threads}));
     std::string error;
     auto parsed = content.parseText(R"({"objects":[]})", "determinism.json");
-    if (!engine.startWithParsed("determinism", *parsed, &error)) return "cannot start: " + error;
+    if (!engine.startWithParsed("determinism", parsed, &error)) return "cannot start: " + error;
     Scene& s = engine.scene();
 
     s.createObject("Ground").addComponent<TerrainCollider>().setFlat(400.0f);
