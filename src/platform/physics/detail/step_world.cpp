@@ -79,6 +79,18 @@ void StepWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 
 void StepWorld::removeRigidBody(btRigidBody* body) {
     kinematic_.erase(std::remove(kinematic_.begin(), kinematic_.end(), body), kinematic_.end());
+    // A swept body's contacts made ahead for the next step are no pair's: Bullet drops them
+    // only when that step begins. They go with the body, or whatever walks the contacts in
+    // between (waking what rested on something removed) would read a freed body.
+    int kept = 0;
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+        btPersistentManifold* m = m_predictiveManifolds[i];
+        if (m->getBody0() == body || m->getBody1() == body)
+            m_dispatcher1->releaseManifold(m);
+        else
+            m_predictiveManifolds[kept++] = m;
+    }
+    m_predictiveManifolds.resize(kept);
     btDiscreteDynamicsWorld::removeRigidBody(body);
     tagsValid_ = false;
 }
