@@ -207,6 +207,10 @@ void PhysicsSystem::pushTransforms() {
         glm::vec3 p;
         glm::quat q;
         if (rb.takeMoveTarget(p, q)) {
+            // Put elsewhere by game code before this move (a path follower placing its car at
+            // the path's start, then moving on): the move starts from there.
+            if (t.version() != r.seenVersion && !r.dynamic)
+                r.body->setInterpolationWorldTransform(toBt(t.position() + t.rotation() * r.com, t.rotation()));
             r.body->setWorldTransform(toBt(p + q * r.com, q));
             r.movedPosition = p;
             r.movedRotation = q;
@@ -217,15 +221,16 @@ void PhysicsSystem::pushTransforms() {
             else
                 w.world.noteKinematicMove();
         } else if (t.version() != r.seenVersion) {
-            // Moved by game code: a teleport, velocity kept.
+            // Moved by game code: a teleport. A dynamic body keeps its velocity; a kinematic one
+            // arrives still (its speed comes from its moves, and a jump across the city taken as
+            // one step's motion would throw whatever it lands beside).
             r.seenVersion = t.version();
             r.body->setWorldTransform(toBt(t.position() + t.rotation() * r.com, t.rotation()));
-            if (r.dynamic) {
-                r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
+            r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
+            if (r.dynamic)
                 r.body->activate(true);
-            } else {
+            else
                 w.world.noteKinematicMove();
-            }
             w.world.updateSingleAabb(r.body.get());
         }
         // A part moved relative to its body (crouch, a re-parented part): rebuild the shape.
