@@ -491,9 +491,21 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
     return tops;
 }
 
-void ContentLibrary::build(const ParsedScene& parsed, Scene& scene) {
-    // The templates may have moved here from the scene that was checked: copies made later
-    // look up the names in their fields beside them, in this one.
+void ContentLibrary::keepTemplatesAsText(ParsedScene& parsed) {
+    auto in = parsed.doc.find("templates");
+    if (in == parsed.doc.end()) return;
+    for (const auto& [name, t] : parsed.localTemplates) {
+        t->text_ = t->root_->dump();
+        t->root_ = nullptr;
+    }
+    parsed.doc.erase(in);
+}
+
+void ContentLibrary::build(ParsedScene& parsed, Scene& scene) {
+    // The scene's own templates (the forty levels of the gameplay scene are most of its file)
+    // stay as compact text from now on, each parsed back when the game first copies it.
+    keepTemplatesAsText(parsed);
+    // Copies made later look up the template names in their fields beside them, in this scene.
     for (const auto& [name, t] : parsed.localTemplates) t->owner_ = &parsed;
     const ParsedScene* saved = currentLocal_;
     currentLocal_ = &parsed;
@@ -503,9 +515,19 @@ void ContentLibrary::build(const ParsedScene& parsed, Scene& scene) {
     for (auto& r : roots) scene.attach(std::move(r), nullptr);
 }
 
+const json& Template::root() const {
+    if (!root_) {
+        // Written by dump() from a tree that passed every check: it reads back to the same tree.
+        tree_ = json::parse(text_);
+        root_ = &tree_;
+    }
+    return *root_;
+}
+
 std::string Template::tag() const {
-    const auto it = root_.find("tag");
-    return it != root_.end() && it->is_string() ? it->get<std::string>() : std::string("Untagged");
+    const json& r = root();
+    const auto it = r.find("tag");
+    return it != r.end() && it->is_string() ? it->get<std::string>() : std::string("Untagged");
 }
 
 SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, glm::vec3 position, glm::quat rotation) {

@@ -28,11 +28,18 @@ struct ParsedScene;
 // A checked blueprint of one object tree that can be copied into a scene.
 class Template {
 public:
-    Template(std::string name, std::string file, nlohmann::json root, const ParsedScene* owner = nullptr)
-        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)), owner_(owner) {}
+    // A template file's tree, owned.
+    Template(std::string name, std::string file, nlohmann::json root)
+        : name_(std::move(name)), file_(std::move(file)), tree_(std::move(root)), root_(&tree_), owner_(nullptr) {}
+    // A scene's own template: its tree stays where it is in the scene's document, not copied.
+    Template(std::string name, std::string file, const nlohmann::json& rootInScene, const ParsedScene* owner)
+        : name_(std::move(name)), file_(std::move(file)), root_(&rootInScene), owner_(owner) {}
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
-    const nlohmann::json& root() const { return root_; }
+    // The tree (one kept as text is parsed again on its first use since).
+    const nlohmann::json& root() const;
     // The tag every copy carries: the root object's, "Untagged" when it names none.
     std::string tag() const;
     // The scene file that holds it (a scene-local template), whose other templates its own
@@ -40,17 +47,19 @@ public:
     const ParsedScene* owner() const { return owner_; }
 
 private:
-    friend class ContentLibrary;  // re-points owner_ when a parsed scene is built (it may have moved)
+    friend class ContentLibrary;  // re-points owner_ when a parsed scene is built; keeps templates as text
     std::string name_;
     std::string file_;
-    nlohmann::json root_;
+    mutable nlohmann::json tree_;  // owned: a template file's, or one parsed back from text_
+    mutable const nlohmann::json* root_;  // tree_, or the tree in the scene's document; null while only text
+    std::string text_;             // the checked tree written compactly, once its scene is built
     const ParsedScene* owner_;
 };
 
 // A scene file read and parsed (possibly off the main thread), then checked.
 struct ParsedScene {
     std::string file;   // for messages, relative to the content folder
-    nlohmann::json doc;
+    nlohmann::json doc;  // its own templates point into it until it is built (then they are text)
     std::string error;  // syntax or read error; empty when parsed
     bool checked = false;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> localTemplates;
@@ -71,8 +80,9 @@ public:
     // Checks a parsed scene against the registry (main thread). Empty string: fine.
     std::string check(ParsedScene& scene);
     // Builds every root object of a checked scene into `scene` and activates them. Its
-    // templates belong to it from now on (it must outlive their copies' creation).
-    void build(const ParsedScene& parsed, Scene& scene);
+    // templates belong to it from now on (it must outlive their copies' creation); they keep
+    // themselves as text and its document drops its "templates".
+    void build(ParsedScene& parsed, Scene& scene);
 
     // A template by name: scene-local first (when given), then content/templates/<name>.json.
     // Loads and checks it on first use; null with `error` set when it is missing or bad.
@@ -101,6 +111,8 @@ private:
 
     std::shared_ptr<ParsedScene> parse(std::string_view text, std::string label, bool isTemplate) const;
     std::shared_ptr<ParsedScene> parseFileAs(const std::string& relativePath, bool isTemplate) const;
+    // Writes a built scene's own templates as text and drops their trees from its document.
+    void keepTemplatesAsText(ParsedScene& parsed);
     std::string checkScene(ParsedScene& scene);
     std::string checkTree(const nlohmann::json& root, const std::string& file, bool isTemplate);
     std::vector<std::unique_ptr<SceneObject>> buildTrees(const std::vector<const nlohmann::json*>& roots, Scene& scene,
