@@ -1,6 +1,7 @@
 // ContentLibrary: the checker and the builder of scene and template files.
 #include "platform/content/content_library.h"
 
+#include <set>
 #include <unordered_map>
 
 #include "platform/content/json_numbers.h"
@@ -207,8 +208,63 @@ std::vector<const json*> rootsOf(const json& root, bool isTemplate) {
 
 ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {}
 
+namespace {
+
+// Whether a key written without escapes reads as a JSON string (no control characters, sound UTF-8).
+bool soundKey(const std::string& key) { return jsonTextIsSound("\"" + key + "\""); }
+
+// The file's members but its templates parsed, the templates left as their places in the text
+// (each is parsed when the scene is checked, then again when the game first copies it). False
+// when the file is not plainly an object holding a "templates" object whose text the parser
+// would accept whole: it is then parsed whole, which gives the message for any fault.
+bool splitTemplates(const std::string& text, ParsedScene& p) {
+    std::vector<JsonMember> top, templates;
+    if (!jsonMembers(text, 0, text.size(), top)) return false;
+    const JsonMember* held = nullptr;
+    std::set<std::string, std::less<>> keys;
+    for (const JsonMember& m : top) {
+        if (!keys.insert(m.key).second || !soundKey(m.key)) return false;  // a repeated key: the whole parse decides
+        if (m.key == "templates") held = &m;
+    }
+    if (!held || text[held->begin] != '{' || !jsonMembers(text, held->begin, held->end, templates)) return false;
+    std::set<std::string, std::less<>> names;
+    for (const JsonMember& m : templates)
+        if (!names.insert(m.key).second) return false;
+    const std::string_view all(text);
+    // A member is one level down in the file: its own nesting may be one less.
+    if (!jsonTextIsSound(all.substr(held->begin, held->end - held->begin), kMaxJsonDepth - 1)) return false;
+    json doc = json::object();
+    for (const JsonMember& m : top) {
+        if (&m == held) continue;
+        JsonFault fault;
+        json value;
+        if (!parseJsonText(all.substr(m.begin, m.end - m.begin), value, fault, kMaxJsonDepth - 1)) return false;
+        doc[m.key] = std::move(value);
+    }
+    p.doc = std::move(doc);
+    p.templateText = std::move(templates);
+    return true;
+}
+
+}  // namespace
+
+json ParsedScene::wholeDocument() const {
+    if (!text || templateText.empty()) return doc;
+    return json::parse(*text);  // sound: it was split only after the parser accepted each part
+}
+
 std::shared_ptr<ParsedScene> ContentLibrary::parseText(std::string text, std::string label) const {
-    return parse(text, std::move(label), false);
+    return parseScene(std::make_shared<const std::string>(std::move(text)), std::move(label));
+}
+
+std::shared_ptr<ParsedScene> ContentLibrary::parseScene(std::shared_ptr<const std::string> text, std::string label) const {
+    auto parsed = std::make_shared<ParsedScene>();
+    if (splitTemplates(*text, *parsed)) {
+        parsed->file = std::move(label);
+        parsed->text = std::move(text);
+        return parsed;
+    }
+    return parse(*text, std::move(label), false);
 }
 
 std::shared_ptr<ParsedScene> ContentLibrary::parse(std::string_view text, std::string label, bool isTemplate) const {
@@ -232,16 +288,17 @@ std::shared_ptr<ParsedScene> ContentLibrary::parse(std::string_view text, std::s
 }
 
 std::shared_ptr<ParsedScene> ContentLibrary::parseFile(const std::string& relativePath) const {
-    std::string text;
-    if (std::shared_ptr<ParsedScene> unreadable = readFile(relativePath, text)) return unreadable;
+    std::string read;
+    if (std::shared_ptr<ParsedScene> unreadable = readFile(relativePath, read)) return unreadable;
     {
         std::lock_guard<std::mutex> lock(parsedMutex_);
         auto it = parsedFiles_.find(relativePath);
-        if (it != parsedFiles_.end() && it->second.text == text) return it->second.parsed;
+        if (it != parsedFiles_.end() && *it->second.text == read) return it->second.parsed;
     }
     // Parsed outside the lock: two threads reading the same new file both parse it, and the
     // later one is kept; each gets a whole, equal answer.
-    std::shared_ptr<ParsedScene> parsed = parse(text, relativePath, false);
+    auto text = std::make_shared<const std::string>(std::move(read));
+    std::shared_ptr<ParsedScene> parsed = parseScene(text, relativePath);
     std::lock_guard<std::mutex> lock(parsedMutex_);
     parsedFiles_[relativePath] = {std::move(text), parsed};
     return parsed;
@@ -277,6 +334,8 @@ std::string ContentLibrary::checkScene(ParsedScene& scene) {
             return scene.file + ": unknown top-level key \"" + it.key() + "\" (expected \"objects\", \"templates\", \"scene\")";
     if (doc.contains("objects") && !doc["objects"].is_array()) return scene.file + ": \"objects\" must be an array";
     scene.localTemplates.clear();
+    for (const JsonMember& m : scene.templateText)
+        scene.localTemplates[m.key] = std::make_unique<Template>(m.key, scene.file, scene.text, m.begin, m.end, &scene);
     if (doc.contains("templates")) {
         if (!doc["templates"].is_object()) return scene.file + ": \"templates\" must be an object of name: object";
         for (auto it = doc["templates"].begin(); it != doc["templates"].end(); ++it)
@@ -287,6 +346,7 @@ std::string ContentLibrary::checkScene(ParsedScene& scene) {
     std::string error;
     for (auto& [name, t] : scene.localTemplates) {
         error = checkTree(t->root(), scene.file + " (template \"" + name + "\")", true);
+        t->forgetTree();  // one template's tree at a time
         if (!error.empty()) break;
     }
     if (error.empty()) error = checkTree(doc, scene.file, false);
@@ -495,6 +555,7 @@ void ContentLibrary::keepTemplatesAsText(ParsedScene& parsed) {
     auto in = parsed.doc.find("templates");
     if (in == parsed.doc.end()) return;
     for (const auto& [name, t] : parsed.localTemplates) {
+        if (t->source_) continue;  // kept as its place in the file's text already
         t->text_ = t->root_->dump();
         t->root_ = nullptr;
     }
@@ -517,11 +578,18 @@ void ContentLibrary::build(ParsedScene& parsed, Scene& scene) {
 
 const json& Template::root() const {
     if (!root_) {
-        // Written by dump() from a tree that passed every check: it reads back to the same tree.
-        tree_ = json::parse(text_);
+        // Text the parser accepted (the file's, split only once sound) or dump() wrote from a
+        // checked tree: it reads back to the same tree.
+        tree_ = source_ ? json::parse(source_->data() + begin_, source_->data() + end_) : json::parse(text_);
         root_ = &tree_;
     }
     return *root_;
+}
+
+void Template::forgetTree() const {
+    if (!source_ && text_.empty()) return;  // the tree is all there is
+    tree_ = json();
+    root_ = nullptr;
 }
 
 std::string Template::tag() const {

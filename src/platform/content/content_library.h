@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/field_codec.h"
+#include "platform/content/json_members.h"
 
 namespace platform {
 
@@ -34,6 +35,11 @@ public:
     // A scene's own template: its tree stays where it is in the scene's document, not copied.
     Template(std::string name, std::string file, const nlohmann::json& rootInScene, const ParsedScene* owner)
         : name_(std::move(name)), file_(std::move(file)), root_(&rootInScene), owner_(owner) {}
+    // A scene's own template kept as its place in the scene's (sound) text: parsed when used.
+    Template(std::string name, std::string file, std::shared_ptr<const std::string> source, std::size_t begin, std::size_t end,
+             const ParsedScene* owner)
+        : name_(std::move(name)), file_(std::move(file)), root_(nullptr), source_(std::move(source)), begin_(begin), end_(end),
+          owner_(owner) {}
     Template(const Template&) = delete;
     Template& operator=(const Template&) = delete;
     const std::string& name() const { return name_; }
@@ -53,12 +59,23 @@ private:
     mutable nlohmann::json tree_;  // owned: a template file's, or one parsed back from text_
     mutable const nlohmann::json* root_;  // tree_, or the tree in the scene's document; null while only text
     std::string text_;             // the checked tree written compactly, once its scene is built
+    std::shared_ptr<const std::string> source_;  // or: the scene file's text, and where it is in it
+    std::size_t begin_ = 0, end_ = 0;
     const ParsedScene* owner_;
+
+    // Lets a template kept as text drop its tree until it is used again.
+    void forgetTree() const;
 };
 
 // A scene file read and parsed (possibly off the main thread), then checked.
 struct ParsedScene {
     std::string file;   // for messages, relative to the content folder
+    // The whole file as one tree: `doc`, with the templates parsed again when they were kept as text.
+    nlohmann::json wholeDocument() const;
+    // When the file is plainly an object with a "templates" object, its text and where each
+    // template is in it; `doc` then holds every other member.
+    std::shared_ptr<const std::string> text;
+    std::vector<JsonMember> templateText;
     nlohmann::json doc;  // its own templates point into it until it is built (then they are text)
     std::string error;  // syntax or read error; empty when parsed
     bool checked = false;
@@ -100,7 +117,7 @@ private:
     std::vector<std::string> checking_;  // templates being checked (cycle guard)
     const ParsedScene* currentLocal_ = nullptr;
     struct ReadScene {
-        std::string text;  // the bytes it was parsed from
+        std::shared_ptr<const std::string> text;  // the bytes it was parsed from
         std::shared_ptr<ParsedScene> parsed;
     };
     mutable std::mutex parsedMutex_;
@@ -110,6 +127,8 @@ private:
     std::shared_ptr<ParsedScene> readFile(const std::string& relativePath, std::string& text) const;
 
     std::shared_ptr<ParsedScene> parse(std::string_view text, std::string label, bool isTemplate) const;
+    // A scene file's text: its own templates kept as text when the file allows, else parsed whole.
+    std::shared_ptr<ParsedScene> parseScene(std::shared_ptr<const std::string> text, std::string label) const;
     std::shared_ptr<ParsedScene> parseFileAs(const std::string& relativePath, bool isTemplate) const;
     // Writes a built scene's own templates as text and drops their trees from its document.
     void keepTemplatesAsText(ParsedScene& parsed);

@@ -51,7 +51,8 @@ TEST_F(SceneFileCache, TheSameBytesAgainGiveTheSceneCheckedLastTime) {
     EXPECT_EQ(again, first);
     EXPECT_TRUE(again->checked);
     ASSERT_EQ(again->localTemplates.count("coin"), 1u);
-    EXPECT_EQ(again->localTemplates.at("coin")->root()["name"], "Coin");
+    EXPECT_EQ(again->localTemplates.at("coin")->root()["name"], "Coin") << "a template kept as text is parsed when used";
+    EXPECT_EQ(again->wholeDocument(), nlohmann::json::parse(kScene)) << "the whole file, for tools";
 }
 
 TEST_F(SceneFileCache, AChangedFileIsReadAfresh) {
@@ -113,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"number out of range", R"({"objects":[{"name":"A","position":[1e999,0,0]}]})", "out of range"},
                       BadFile{"nested too deep", R"({"objects":[{"name":"A","components":[{"type":"Probe","list":)" + nested(2000) + "}]}]}",
                               "nested deeper"},
+                      BadFile{"number out of range inside a template",
+                              R"({"templates":{"t":{"name":"T","position":[0,1e999,0]}},"objects":[]})", "(template \"t\"): /T: field \"position\"[1]"},
+                      BadFile{"template nested too deep",
+                              R"({"templates":{"t":{"name":"T","components":[{"type":"Probe","list":)" + nested(1022) + "}]}},\"objects\":[]}",
+                              "nested deeper than 1024"},
+                      BadFile{"a template named twice", R"({"templates":{"t":{"name":"A"},"t":{"name":"B","labell":1}},"objects":[]})",
+                              "labell"},
+                      BadFile{"a control character in a top-level key", "{\"templates\":{},\"obj\x01\":[]}", "syntax error"},
                       BadFile{"unknown field in a template", R"({"templates":{"t":{"name":"T","components":[{"type":"Probe","labell":"x"}]}},"objects":[]})",
                               "labell"},
                       BadFile{"duplicate id", R"({"objects":[{"name":"A","id":"x"},{"name":"B","children":[{"name":"C","id":"x"}]}]})",
