@@ -3,6 +3,7 @@
 
 #include "level/ThirdPersonCharacter.h"
 #include "level/ThirdPersonUserControl.h"
+#include "level/VehicleReset.h"
 #include "level/checkpoint.h"
 #include "level/enemycounter.h"
 #include "level/flyingcontrol.h"
@@ -25,4 +26,5 @@ void registerLevelTypes(platform::Registry& r) {
     ThirdPersonCharacter::registerType(r);
     ThirdPersonUserControl::registerType(r);
     flyingcontrol::registerType(r);
+    VehicleReset::registerType(r);
 }
