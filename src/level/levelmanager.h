@@ -75,7 +75,8 @@ public:
     void CartoRobot();
     void CartoFlyingCar();
     void FlyingCartoCar();
-    // Their completions, run 2 s of game time after the switch.
+    // Their completions, run 2 s of game time after the switch; a level decided in between
+    // holds the switch where it is, behind its panel.
     void rt();
     void tr();
     void rc();
@@ -115,6 +116,12 @@ public:
     // True the first time the panel of the decided outcome `o` may open (Success / Failed).
     bool openOutcomePanel(Outcome o);
 
+    // The player's input is held (no steering, no form switch, no action) while the briefing
+    // waits for its start and once the level is decided, until a panel button leaves it.
+    bool playerInputHeld() const { return briefingOpen_ || outcome_ != Outcome::None; }
+    // The play-state controller tells when the briefing opens and when its start closes it.
+    void setBriefingOpen(bool open);
+
     void onCreate() override;
     void onStart() override;
 
@@ -129,6 +136,10 @@ public:
 private:
     Outcome outcome_ = Outcome::None;
     bool outcomePanelOpened_ = false;
+    bool briefingOpen_ = false;
+
+    // Hands playerInputHeld() to the input system.
+    void holdPlayerInput();
 
     // A transformation that plays Trans[t] while no form is active.
     void beginTransform(int from, int to, int trans, const char* completion);

@@ -64,6 +64,11 @@ void mygamemanager::onStart() {
         ads->showLargeBanner(platform::BannerPosition::TopLeft);
     }
     platform::engine().setTimeScale(1.0);
+    if (missionpanel && missionpanel->activeInHierarchy()) briefingOpen(true);
+}
+
+void mygamemanager::briefingOpen(bool open) {
+    if (levelmanager* lm = object().getComponent<levelmanager>()) lm->setBriefingOpen(open);
 }
 
 void mygamemanager::hideBanners() {
@@ -119,6 +124,7 @@ void mygamemanager::Paused() {
     advertHook();
     playcontrol::logGameplayEvent("GP_Pause_M_");
     playButtonSound();
+    scaleBeforePause_ = platform::engine().time().timeScale();
     platform::engine().setTimeScale(0.0);
     setActive(pausedpanel, true);
 }
@@ -127,12 +133,13 @@ void mygamemanager::Resume() {
     hideBanners();
     playButtonSound();
     setActive(pausedpanel, false);
-    platform::engine().setTimeScale(1.0);
+    platform::engine().setTimeScale(scaleBeforePause_);
 }
 
 void mygamemanager::Mission() {
     platform::engine().setTimeScale(0.0);
     setActive(missionpanel, true);
+    briefingOpen(true);
 }
 
 void mygamemanager::Startmission() {
@@ -142,6 +149,7 @@ void mygamemanager::Startmission() {
     TimeController::starttimer = true;
     if (levelmanager* lm = object().getComponent<levelmanager>()) setActive(lm->currentlevelz, true);
     setActive(missionpanel, false);
+    briefingOpen(false);
 }
 
 void mygamemanager::Timeup() {

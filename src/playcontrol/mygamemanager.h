@@ -37,11 +37,13 @@ public:
     void Failed();
     // Pause button: advert, event, click, freeze, pause panel.
     void Paused();
-    // Leaves the pause panel and lets time run.
+    // Leaves the pause panel; time runs again as it ran before the pause (a game frozen
+    // behind its success or failure panel stays frozen).
     void Resume();
     // Freezes the game behind the mission panel.
     void Mission();
-    // The mission panel's start: time runs, the countdown starts, the level comes alive.
+    // The mission panel's start: time runs, the countdown starts, the level comes alive, and
+    // the player's input is no longer held for the briefing.
     void Startmission();
     // Freezes the game behind the time-up panel.
     void Timeup();
@@ -58,13 +60,16 @@ public:
     // Hides the HUD controls (the level controller's door to them on a win).
     void hidecontrols();
 
-    // Scene start: the large banner top-left, time running, no countdown until the mission.
+    // Scene start: the large banner top-left, time running, no countdown until the mission;
+    // the player's input held while the mission panel is up.
     void onStart() override;
 
     // Content name, authored fields and operations (the table opens the .cpp).
     static void registerType(platform::Registry& r);
 
 private:
+    double scaleBeforePause_ = 1.0;
+
     // Freezes the game (scheduled 4 s after a panel).
     void delays();
     // Held-activation loads of "gameplay" and "mainmenu".
@@ -79,4 +84,6 @@ private:
     void playButtonSound();
     // Raises "unlockedlevels" when the highest unlocked level was won.
     void unlockNextLevel();
+    // Tells the level controller whether the briefing holds the player's input.
+    void briefingOpen(bool open);
 };
