@@ -35,9 +35,11 @@ TEST(GameplayEndToEnd, EveryFormBecomesActiveInOrderAndTheMinimapFollows) {
     const fs::path dir = fs::temp_directory_path() / ("ironshift-e2e-forms-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // Hotkeys of the form buttons: car r (robot) / f (fly), robot t (tiger) / v (car),
-    // tiger r (robot), flying car g (car). Each transformation takes 2 s of game time.
-    std::ofstream(dir / "input.txt") << "0.5 axis Vertical 1\n"
+    // Enter starts the mission (the briefing holds every form's input until then). Hotkeys of
+    // the form buttons: car r (robot) / f (fly), robot t (tiger) / v (car), tiger r (robot),
+    // flying car g (car). Each transformation takes 2 s of game time.
+    std::ofstream(dir / "input.txt") << "0.2 key return down\n0.3 key return up\n"
+                                        "0.5 axis Vertical 1\n"
                                         "1.0 key lshift down\n"
                                         "2.0 key lshift up\n"
                                         "2.5 axis Vertical 0\n"
