@@ -158,6 +158,7 @@ void mygamemanager::Timeup() {
 }
 
 void mygamemanager::Next() {
+    if (!beginLeaving()) return;
     playButtonSound();
     statics::MainMenu::gameplayback = true;
     // A plain load: the menu appears the moment it is loaded.
@@ -165,6 +166,7 @@ void mygamemanager::Next() {
 }
 
 void mygamemanager::Next1() {
+    if (!beginLeaving()) return;
     playButtonSound();
     statics::MainMenu::gameplayback = true;
     const int level = savedkeys::getInt(savedkeys::selectedlevel);
@@ -174,15 +176,23 @@ void mygamemanager::Next1() {
 }
 
 void mygamemanager::Restart() {
+    if (!beginLeaving()) return;
     playButtonSound();
     setActive(loading, true);
     startRoutine(LoadYourAsyncScene(), "LoadYourAsyncScene");
 }
 
 void mygamemanager::Home() {
+    if (!beginLeaving()) return;
     playButtonSound();
     statics::MainMenu::gameplayback = false;
     startRoutine(LoadYourAsyncScene1(), "LoadYourAsyncScene1");
+}
+
+bool mygamemanager::beginLeaving() {
+    if (leaving_) return false;
+    leaving_ = true;
+    return true;
 }
 
 void mygamemanager::hidecontrols() { setActive(gameplaycontrols, false); }

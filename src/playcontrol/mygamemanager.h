@@ -47,6 +47,9 @@ public:
     void Startmission();
     // Freezes the game behind the time-up panel.
     void Timeup();
+    // Leaving the level: once one of Next, Next1, Restart or Home has begun its load, the
+    // others (and a second press of the same) do nothing, so a double press on a panel
+    // loads one scene and raises the saved level once.
     // Back to the main menu (level selection) by a plain load that activates by itself.
     void Next();
     // The next level (stays at 40 after the last one), through the held-activation load.
@@ -69,6 +72,10 @@ public:
 
 private:
     double scaleBeforePause_ = 1.0;
+    bool leaving_ = false;
+
+    // True the first time the level is left; false once a way out has begun.
+    bool beginLeaving();
 
     // Freezes the game (scheduled 4 s after a panel).
     void delays();

@@ -1,6 +1,7 @@
 // Input that respects the moment on the real gameplay scene, headless from input scripts:
 // the briefing holds the robot and its form buttons until Start and a key finishes its
-// typing; a decided level holds the robot where it stands.
+// typing; a decided level holds the robot where it stands; a double Enter on the success
+// panel loads the next level once and leaves its briefing up.
 #include "level_run.h"
 
 namespace {
@@ -57,6 +58,27 @@ TEST_F(HeldInput, AWonLevelHoldsTheRobotWhereItStands) {
     const std::vector<double> coins = coinPickups(r);
     ASSERT_FALSE(coins.empty());
     EXPECT_NEAR(coins.back(), paid, 0.05) << "no coin picked up after the level was won";
+}
+
+TEST_F(HeldInput, ADoubleEnterOnTheSuccessPanelLoadsTheNextLevelOnceAndLeavesItsBriefingUp) {
+    // The second press lands while level 2 is being built (the frame after the first).
+    const TraceRun r = play("0.5 key return down\n0.6 key return up\n"
+                            "1.0 axis Vertical 1\n26.0 axis Vertical 0\n"
+                            "33.0 key return down\n33.005 key return up\n33.01 key return down\n33.2 key return up\n"
+                            "33.4 key return down\n33.5 key return up\n"  // a third, in level 2, while the key was up
+                            "36.0 quit\n",
+                            60 * 37);
+    EXPECT_EQ(r.count("store_write", {{"key", "selectedlevel"}, {"value", 2}}), 1);
+    EXPECT_EQ(r.count("store_write", {{"key", "selectedlevel"}, {"value", 3}}), 0) << "level 2 is not skipped";
+    const double level2 = r.when("analytics", {{"event", "GP_Show_M_0_L_2"}});
+    ASSERT_GT(level2, 0.0);
+    // Only the third press, begun in level 2, starts its mission.
+    int starts = 0;
+    for (const auto& j : r.lines)
+        if (TraceRun::matches(j, "click", {{"path", "UI/MissionPanel/Start"}, {"fired", true}}) &&
+            j["real_time"].get<double>() > 33.0)
+            ++starts;
+    EXPECT_EQ(starts, 1);
 }
 
 }  // namespace

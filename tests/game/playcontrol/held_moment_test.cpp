@@ -1,6 +1,6 @@
 // The play-state controller and the moment: the player's input held while the briefing is up
-// and once the level is decided, and Resume giving back the time the pause found (a game
-// frozen behind its outcome panel stays frozen).
+// and once the level is decided, Resume giving back the time the pause found (a game frozen
+// behind its outcome panel stays frozen), and a double press on a panel leaving only once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -129,6 +129,41 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"behind the frozen failure panel", Before::LostAndFrozen, 0.0, "FailPanel"},
                       PauseCase{"behind the failure panel before its freeze", Before::LostNotYetFrozen, 1.0, "FailPanel"},
                       PauseCase{"behind the frozen mission panel", Before::MissionFrozen, 0.0, "MissionPanel"}),
+    testsupport::NameFromLabel());
+
+// Two presses while the level is being left (a double Enter on "Next level", a second
+// button before the load is done): the first one leaves, the second does nothing.
+struct DoublePress {
+    const char* label;
+    const char* first;
+    const char* second;
+    const char* scene;
+    int selectedAfter;
+};
+
+class LeavingOnce : public PlayFixture, public ::testing::WithParamInterface<DoublePress> {};
+
+TEST_P(LeavingOnce, TheFirstPressLeavesTheSecondDoesNothing) {
+    const DoublePress& c = GetParam();
+    start(5, 5);
+    ASSERT_TRUE(lm().decideOutcome(Outcome::Won));
+    press("Success");
+    const int clicks = soundsOf("click");
+    press(c.first);
+    press(c.second);
+    EXPECT_EQ(soundsOf("click"), clicks + 1) << c.label << ": one click, the one that left";
+    EXPECT_EQ(store.getInt(savedkeys::selectedlevel), c.selectedAfter) << c.label;
+    framesUntilScene(c.scene);
+    EXPECT_EQ(engine->scene().name(), c.scene) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, LeavingOnce,
+    ::testing::Values(DoublePress{"next level twice", "Next1", "Next1", "gameplay", 6},
+                      DoublePress{"next level then home", "Next1", "Home", "gameplay", 6},
+                      DoublePress{"restart then next level", "Restart", "Next1", "gameplay", 5},
+                      DoublePress{"home then restart", "Home", "Restart", "mainmenu", 5},
+                      DoublePress{"levels then next level", "Next", "Next1", "mainmenu", 5}),
     testsupport::NameFromLabel());
 
 }  // namespace
