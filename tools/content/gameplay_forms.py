@@ -360,10 +360,12 @@ def transformations():
 # ---------------------------------------------------------------- cameras, landing dust, victory dance
 
 def camera_handling(target):
-    """How each form's camera moves: the walkers' orbits and swings behind at a walker's
-    pace; the cars' swings round fast, so a car in a turn is seen from behind."""
+    """How each form's camera moves. The walkers' orbit, and swing behind at a walker's
+    pace: as the stick is camera-relative, A/D then turn a walker in an arc (the further
+    the stick points from the view, the tighter) instead of circling it round the camera.
+    The cars' swing round fast, so a car in a turn is seen from behind."""
     if target in ("robot", "dino"):
-        return {"orbit": True, "maxSwingSpeed": 120}
+        return {"orbit": True, "rotationDamping": 1.2, "maxSwingSpeed": 150}
     return {"rotationDamping": 7}
 
 
