@@ -101,6 +101,7 @@ void registerPhysicsTypes(Registry& r) {
         .field("avoidGeometry", &ChaseCamera::avoidGeometry)
         .field("collisionRadius", &ChaseCamera::collisionRadius)
         .field("returnRate", &ChaseCamera::returnRate)
+        .field("crampedShare", &ChaseCamera::crampedShare)
         .field("orbit", &ChaseCamera::orbit)
         .field("orbitSpeed", &ChaseCamera::orbitSpeed)
         .field("mouseSensitivity", &ChaseCamera::mouseSensitivity)

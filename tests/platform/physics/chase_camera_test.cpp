@@ -1,5 +1,5 @@
 // ChaseCamera: kept in front of a wall between it and its target and eased back out when the
-// wall goes; what stops it and what does not; the player's orbit and the swing back behind
+// wall goes; raised over a tall wall close behind; what stops it and what does not; the player's orbit and the swing back behind
 // a moving target; a car in a steady turn seen from behind, not side-on.
 #include <gtest/gtest.h>
 
@@ -81,6 +81,23 @@ TEST_F(ChaseCameraTest, AWallBetweenKeepsItInFrontAndItEasesBackOutWhenTheWallGo
         last = reach();
     }
     EXPECT_NEAR(reach(), kBoom, 0.05f) << "back at its full distance";
+}
+
+TEST_F(ChaseCameraTest, BackedAgainstATallWallItRisesToLookDownOverTheTarget) {
+    step(5);
+    SceneObject& wall = engine->scene().createObject("Wall");
+    wall.transform().setPosition({0, 10, -2.2f});  // its face 2 m behind the target
+    wall.addComponent<BoxCollider>().setSize({20, 20, 0.4f});
+    step(1);
+    EXPECT_GT(camPos().z, -2.0f) << "in front of the wall from the first frame";
+    step(60);
+    EXPECT_GT(camPos().z, -2.0f);
+    EXPECT_LT(cam->object().transform().forward().y, -0.6f) << "looking down over the target (at rest: -0.25)";
+    EXPECT_GT(reach(), 2.5f) << "with more room than straight back (under 2 m)";
+    wall.setActive(false);
+    step(180);
+    EXPECT_NEAR(camPos().y, 3.4f, 0.05f) << "back down once the wall is gone";
+    EXPECT_NEAR(reach(), kBoom, 0.05f);
 }
 
 struct StopCase {

@@ -25,6 +25,8 @@ float wrapPi(float a) {
 }
 float ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
 constexpr float kMovingSpeed = 0.5f;  // m/s: slower than this the target stands still
+constexpr float kLiftStep = 0.1745f;  // 10 degrees between the raised booms tried
+constexpr float kLiftRate = 4.0f;     // 1/s
 }  // namespace
 
 void ChaseCamera::onStart() { snap(); }
@@ -70,6 +72,27 @@ float ChaseCamera::freeReach(glm::vec3 aim, glm::vec3 back, float boom) const {
     return std::max(0.0f, hit.distance);
 }
 
+glm::vec3 ChaseCamera::lookAlong(float pitch) const {
+    return {std::sin(yaw_) * std::cos(pitch), -std::sin(pitch), std::cos(yaw_) * std::cos(pitch)};
+}
+
+float ChaseCamera::liftFor(glm::vec3 aim, float pitch, float boom) const {
+    const float enough = boom * crampedShare;
+    if (!avoidGeometry || freeReach(aim, -lookAlong(pitch), boom) >= enough) return 0.0f;
+    // The lowest raised boom with room enough, else the one with the most room.
+    float best = 0.0f, bestRoom = 0.0f;
+    const float top = std::max(pitch, glm::radians(maxPitch));
+    for (float p = pitch + kLiftStep; p <= top + 1e-4f; p += kLiftStep) {
+        const float room = freeReach(aim, -lookAlong(p), boom);
+        if (room >= enough) return p - pitch;
+        if (room > bestRoom) {
+            bestRoom = room;
+            best = p - pitch;
+        }
+    }
+    return best;
+}
+
 void ChaseCamera::place(float dt) {
     SceneObject* t = target.get();
     if (!t) return;
@@ -102,7 +125,10 @@ void ChaseCamera::place(float dt) {
         }
     }
     const glm::vec3 aim{origin.x, aimY_, origin.z};
-    const glm::vec3 look{std::sin(yaw_) * std::cos(pitch_), -std::sin(pitch_), std::cos(yaw_) * std::cos(pitch_)};
+    // Backed against a wall, the boom rises over it, eased so the view swings up, not jumps.
+    const float lift = liftFor(aim, pitch_, boom);
+    lift_ = first ? lift : lift_ + (lift - lift_) * ease(kLiftRate, dt);
+    const glm::vec3 look = lookAlong(pitch_ + lift_);
     const float free = freeReach(aim, -look, boom);
     // In at once to where the sweep stopped, so no frame shows the wall from inside;
     // back out eased, so a pole passing between does not make the view jump.

@@ -24,6 +24,9 @@ public:
     bool avoidGeometry = true;
     float collisionRadius = 0.3f;  // metres of clearance kept from a wall
     float returnRate = 2.5f;       // 1/s: how quickly it eases back out once the way is clear
+    // Backed against a wall with less than this share of the boom left, it rises (up to
+    // maxPitch) to where there is room, looking down over the target.
+    float crampedShare = 0.4f;
 
     // Orbit: the right stick ("CameraHorizontal", "CameraVertical") or the mouse dragged with
     // its right button held turns it round the target; it swings back behind the target once
@@ -48,6 +51,7 @@ private:
     float pitch_ = 0.0f;  // radians above the horizontal
     float aimY_ = 0.0f;   // the aim point's eased height
     float reach_ = 0.0f;  // metres from the aim point, after the sweep
+    float lift_ = 0.0f;   // radians the boom is raised over a wall close behind
     float sinceOrbit_ = 1e9f;
     glm::vec3 lastTarget_{0.0f};
     bool placed_ = false;
@@ -57,6 +61,9 @@ private:
     void swingBehind(float heading, float dt);
     // Metres of the boom from `aim` along `back` that are free of geometry.
     float freeReach(glm::vec3 aim, glm::vec3 back, float boom) const;
+    // How far to raise the boom above `pitch` to find room behind the target (0: no need).
+    float liftFor(glm::vec3 aim, float pitch, float boom) const;
+    glm::vec3 lookAlong(float pitch) const;  // the view direction at the current yaw
 };
 
 }  // namespace platform
