@@ -100,6 +100,20 @@ TEST_F(ChaseCameraTest, BackedAgainstATallWallItRisesToLookDownOverTheTarget) {
     EXPECT_NEAR(reach(), kBoom, 0.05f);
 }
 
+TEST_F(ChaseCameraTest, SwitchedOnAgainItStartsBehindItsTarget) {
+    cam->orbit = true;
+    step(2);
+    cam->object().setActive(false);
+    target->transform().setRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+    target->transform().setPosition({5, 0, 5});
+    step(2);
+    cam->object().setActive(true);
+    step(1);
+    EXPECT_NEAR(cam->yawDegrees(), 90.0f, 1e-3f);
+    EXPECT_LT(offBehind(), 1.0f);
+    EXPECT_NEAR(reach(), kBoom, 1e-3f);
+}
+
 struct StopCase {
     const char* label;
     bool trigger;

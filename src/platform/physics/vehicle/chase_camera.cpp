@@ -31,6 +31,8 @@ constexpr float kLiftRate = 4.0f;     // 1/s
 
 void ChaseCamera::onStart() { snap(); }
 
+void ChaseCamera::onEnable() { placed_ = false; }
+
 void ChaseCamera::snap() {
     placed_ = false;
     place(0.0f);

@@ -40,6 +40,7 @@ public:
 
     void snap();  // jump straight to the resting place behind the target
     void onStart() override;
+    void onEnable() override;  // a camera switched on (again) starts behind its target
     void onLateFrame() override;
 
     // What the sweep left of the boom this frame, metres from the aim point (tests, tools).
