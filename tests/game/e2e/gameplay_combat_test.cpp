@@ -485,14 +485,14 @@ TEST_F(GameplayCombat, TheTigersSmashBreaksTheBuildingItStrikesAndOnlyThen) {
 }
 
 TEST_F(GameplayCombat, TheFlyingCarsGunsAndSpinningRocketsBringDownADrone) {
-    // Level 3: the car becomes the flying car (F), which fires its guns, switches to rockets (Q)
+    // Level 3: the car becomes the flying car (F), which fires its guns, switches to rockets (E)
     // and fires again at a drone hanging 35 m ahead at its height.
     addToScene({targetUnit("TestDrone", {3, 3.5, -115}, 1000, false),
                 {{"name", "Watch"}, {"components", {{{"type", "E2eWatch"}, {"unit", "/TestDrone"}}}}}});
     const Trace t = play(3, "0.5 key return down\n0.6 key return up\n"
                             "1.0 key f down\n1.1 key f up\n"
                             "2.0 key j down\n2.5 key j up\n"
-                            "3.0 key q down\n3.1 key q up\n"
+                            "3.0 key e down\n3.1 key e up\n"
                             "3.5 key j down\n7.5 key j up\n"
                             "9.0 quit\n", 10);
     const auto gunHits = t.all("combat", combat("hit", {{"victim", "/TestDrone"}, {"damage", 40}}));
