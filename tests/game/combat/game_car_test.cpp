@@ -26,10 +26,24 @@ using json = nlohmann::json;
 
 namespace {
 
+json gameplayScene() {
+    std::ifstream in(testsupport::contentDir() + "/scenes/gameplay.json");
+    return json::parse(in);
+}
+
+// The generated gameplay scene's own templates the car's launchers copy (its shots and their
+// effects); the levels' templates are left out.
+json shotTemplates() {
+    const json scene = gameplayScene();
+    json out = json::object();
+    for (const auto& [name, t] : scene["templates"].items())
+        if (name.rfind("level", 0) != 0) out[name] = t;
+    return out;
+}
+
 // The scene object named `name` anywhere in the generated gameplay scene.
 json sceneObject(const std::string& name) {
-    std::ifstream in(testsupport::contentDir() + "/scenes/gameplay.json");
-    const json scene = json::parse(in);
+    const json scene = gameplayScene();
     std::function<const json*(const json&)> find = [&](const json& list) -> const json* {
         for (const json& o : list) {
             if (o.value("name", "") == name) return &o;
@@ -81,7 +95,8 @@ protected:
         keepSelfContained(c, ids);
         c["active"] = true;
         c["position"] = {0, 1.8, 0};
-        const json scene = {{"objects", json::array({{{"name", "Ground"}, {"components", json::array({{{"type", "TerrainCollider"}, {"size", 20000}}})}}, c})}};
+        const json scene = {{"objects", json::array({{{"name", "Ground"}, {"components", json::array({{{"type", "TerrainCollider"}, {"size", 20000}}})}}, c})},
+                            {"templates", shotTemplates()}};
         load(scene.dump());
         car = obj("car");
         ctl = car->getComponent<CarController>();
