@@ -116,13 +116,14 @@ YELLOW = [0.9, 0.75, 0.15, 0.85]
 def feel_controls(sets):
     """The robot's Run and the vehicles' Reset on their control sets, and every set marked
     as the player's controls: refused while play is held (briefing, decided level). Each sits
-    in the second row, left of the form buttons and clear of the fire buttons further left."""
+    left of the form buttons, clear of the fire buttons further left and of the car's horn
+    below the reset."""
     robot, tiger, car, flying = sets
     robot["children"].append(
         hold_button("Run", "Run", BR, (-225, 165), (120, 100), "lshift", "leftstick", "Run", YELLOW))
     for vehicle in (car, flying):
         vehicle["children"].append(
-            hold_button("Reset", "Hold: reset", BR, (-230, 175), (115, 100), "q", "back", "Reset", GREY))
+            hold_button("Reset", "Hold: reset", BR, (-230, 250), (115, 90), "q", "back", "Reset", GREY))
     for s in sets:
         s["components"][0]["playControls"] = True
     return sets
