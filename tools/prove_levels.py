@@ -58,14 +58,15 @@ def read_trace(path):
     return lines
 
 
-def run_level(binary, level, limit, dt, workdir):
+def run_level(binary, level, limit, dt, workdir, seed):
     data = os.path.join(workdir, "data%02d" % level)
     trace = os.path.join(workdir, "trace%02d.jsonl" % level)
     os.makedirs(data, exist_ok=True)
     # The briefing, the level, the dance and the panel, with room to spare.
     frames = int((limit + 40) / dt)
     cmd = [binary, "--headless", "--scene", "gameplay", "--level", str(level), "--autoplay-once",
-           "--data-dir", data, "--network", "none", "--dt", str(dt), "--frames", str(frames), "--trace", trace]
+           "--data-dir", data, "--network", "none", "--dt", str(dt), "--frames", str(frames), "--trace", trace,
+           "--seed", str(seed + level)]
     proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     row = {"level": level, "limit": limit, "won": False, "used": None, "coins": 0, "kills": 0, "hp": None,
            "note": ""}
@@ -87,7 +88,7 @@ def run_level(binary, level, limit, dt, workdir):
             row["won"] = True
         if j["kind"] == "analytics" and (j["event"].startswith("GP_Fail_M_") or j["event"].startswith("GP_TimeUp_M_")):
             row["note"] = row["note"] or j["event"].split("_M_")[0][3:].lower()
-        if j["kind"] == "combat" and j.get("event") == "killed":
+        if j["kind"] == "combat" and j.get("event") == "dead" and j.get("tag") != "Player":
             row["kills"] += 1
     if row["won"] and row["used"] is not None and row["used"] > limit:
         row["won"] = False
@@ -116,13 +117,14 @@ def main():
     ap.add_argument("--dt", type=float, default=0.05)
     ap.add_argument("--out", default="")
     ap.add_argument("--keep", default="", help="keep the traces in this folder")
+    ap.add_argument("--seed", type=int, default=0, help="level n plays with the game's random numbers seeded SEED + n")
     args = ap.parse_args()
     lim = limits()
     levels = parse_levels(args.levels)
     workdir = args.keep or tempfile.mkdtemp(prefix="ironshift-prove-")
     os.makedirs(workdir, exist_ok=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        rows = list(pool.map(lambda n: run_level(args.binary, n, lim[n - 1], args.dt, workdir), levels))
+        rows = list(pool.map(lambda n: run_level(args.binary, n, lim[n - 1], args.dt, workdir, args.seed), levels))
     text = table(rows)
     print(text)
     won = sum(1 for r in rows if r["won"])

@@ -198,16 +198,19 @@ int runGame(const Options& given) {
     // Systems in frame-hook order: input and UI first at frame begin, physics steps,
     // animation after the routines, audio, and rendering last.
     auto& input = engine.addSystem(std::make_unique<platform::InputSystem>(!o.headless));
-    auto& ui = engine.addSystem(std::make_unique<platform::UISystem>(&input));
+    auto uiSystem = std::make_unique<platform::UISystem>(&input);
+    if (o.autoplay) {
+        // Between the input and the UI: it sees last frame's crosshairs before the UI clears them,
+        // and its hands are on the controls before any behaviour reads them.
+        autoplay::Settings bot;
+        bot.oneLevel = o.autoplayOnce;
+        engine.addSystem(std::make_unique<autoplay::Autoplay>(input, *uiSystem, bot));
+    }
+    auto& ui = engine.addSystem(std::move(uiSystem));
     auto& ads = engine.addSystem(std::make_unique<platform::AdOverlay>(sv.houseAds, &input, &ui));
     auto& saveNotice = engine.addSystem(std::make_unique<platform::SaveNotice>(&ui));
     // Adverts never stop the game: bad promotion content only leaves them blank.
     if (sv.houseAds && !ads.loadPromotion(contentDir / "promotion.json", &error)) platform::diag::warn("ads", error);
-    if (o.autoplay) {
-        autoplay::Settings bot;
-        bot.oneLevel = o.autoplayOnce;
-        engine.addSystem(std::make_unique<autoplay::Autoplay>(input, ui, bot));
-    }
     engine.addSystem(std::make_unique<platform::PhysicsSystem>());
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,13 @@ protected:
         store->setInt("unlockedlevels", 5);
         store->setInt("Cash", 250);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        // A lost level keeps its trace for a look at what the bot did.
+        if (HasFailure())
+            std::cerr << "the run's trace is kept in " << (dir / "trace.jsonl") << "\n";
+        else
+            fs::remove_all(dir);
+    }
 };
 
 TEST_P(BotWinsTheLevel, WithinItsTimeLimit) {
@@ -69,6 +76,7 @@ TEST_P(BotWinsTheLevel, WithinItsTimeLimit) {
     o.network = "none";
     o.autoplay = true;
     o.autoplayOnce = true;
+    o.seed = static_cast<unsigned long long>(level);  // the same play every run (tools/prove_levels.py's default)
     o.dataDir = (dir / "data").string();
     o.tracePath = (dir / "trace.jsonl").string();
     ASSERT_EQ(app::runGame(o), 0);
