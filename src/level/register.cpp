@@ -5,6 +5,7 @@
 #include "level/ThirdPersonCharacter.h"
 #include "level/ThirdPersonUserControl.h"
 #include "level/avoidtrafic.h"
+#include "level/bosshealth.h"
 #include "level/checkpoint.h"
 #include "level/enemycounter.h"
 #include "level/enemypaths.h"
@@ -12,6 +13,7 @@
 #include "level/enemywatch1.h"
 #include "level/flyingcontrol.h"
 #include "level/levelmanager.h"
+#include "level/leveltarget.h"
 #include "level/levelset.h"
 #include "level/neweffects.h"
 #include "level/newpick.h"
@@ -29,6 +31,8 @@ void registerLevelTypes(platform::Registry& r) {
     enemycounter::registerType(r);
     newpick::registerType(r);
     checkpoint::registerType(r);
+    leveltarget::registerType(r);
+    bosshealth::registerType(r);
     wheelmove::registerType(r);
     wings::registerType(r);
     neweffects::registerType(r);

@@ -1,0 +1,34 @@
+// leveltarget: a target of the level that is destroyed rather than reached: a unit (its death)
+// or a building (its fall). The moment it goes, it counts one of the level's targets down
+// (countfunt of the level controller), once.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+class Registry;
+}
+
+class leveltarget : public platform::Component {
+public:
+    // The unit or building; empty: this object (a unit carrying its own leveltarget).
+    platform::ObjectRef target;
+
+    void onStart() override;
+    void onLateFrame() override;
+    void onDisable() override;
+
+    // True once it has counted its target.
+    bool counted() const { return counted_; }
+
+    // Content name, authored fields and operations (the table opens the .cpp).
+    static void registerType(platform::Registry& r);
+
+private:
+    bool watchesOther_ = false;  // `target` was given
+    bool seen_ = false;          // the target has been in play (a listed enemy starts off)
+    bool counted_ = false;
+
+    void count(const char* how);
+};
