@@ -82,7 +82,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
                 if (child == &c) child = nullptr;
             w.dirtyBodies.insert(r->rigidbody);
         } else {
-            w.destroyRecord(&c);
+            w.destroyRecord(c.slotIndex());
         }
     }
     c.setRecord(nullptr, -1);
@@ -116,7 +116,7 @@ void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
     }
     for (auto& [key, rec] : w.records)
         if (rec->kind == RecordKind::Follower && rec->rigidbody == &rb) w.dirtyColliders.insert(rec->collider);
-    w.destroyRecord(&rb);
+    w.destroyRecord(rb.slotIndex());
     rb.setRecord(nullptr);
     w.wheelsDirty = true;
 }
@@ -143,6 +143,13 @@ std::size_t PhysicsSystem::bodyCount() const { return world_->records.size(); }
 
 namespace {
 
+template <class T>
+std::vector<T*> bySlot(const std::unordered_set<T*>& set) {
+    std::vector<T*> out(set.begin(), set.end());
+    std::sort(out.begin(), out.end(), [](const T* a, const T* b) { return a->slotIndex() < b->slotIndex(); });
+    return out;
+}
+
 void placeFixed(World& w, Collider& c, Rigidbody* rider) {
     auto rec = std::make_unique<BodyRecord>();
     rec->kind = rider ? RecordKind::Follower : RecordKind::Static;
@@ -163,7 +170,7 @@ void placeFixed(World& w, Collider& c, Rigidbody* rider) {
     rec->builtRevision = c.revision();
     w.world.addRigidBody(rec->body.get());
     c.setRecord(rec.get(), 0);
-    w.records[&c] = std::move(rec);
+    w.records[c.slotIndex()] = std::move(rec);
 }
 
 void buildBody(World& w, Rigidbody& rb) {
@@ -177,7 +184,7 @@ void buildBody(World& w, Rigidbody& rb) {
         }
         if (old->vehicle)
             for (WheelCollider* wheel : old->vehicle->wheels) wheel->attachVehicle(nullptr, -1);
-        w.destroyRecord(&rb);
+        w.destroyRecord(rb.slotIndex());
         w.wheelsDirty = true;
     }
     auto rec = std::make_unique<BodyRecord>();
@@ -252,7 +259,7 @@ void buildBody(World& w, Rigidbody& rb) {
     rec->seenVersion = bt.version();
     for (std::size_t i = 0; i < rec->children.size(); ++i) rec->children[i]->setRecord(rec.get(), static_cast<int>(i));
     rb.setRecord(rec.get());
-    w.records[&rb] = std::move(rec);
+    w.records[rb.slotIndex()] = std::move(rec);
 }
 
 }  // namespace
@@ -260,7 +267,9 @@ void buildBody(World& w, Rigidbody& rb) {
 void PhysicsSystem::sync() {
     World& w = *world_;
     if (w.dirtyColliders.empty() && w.dirtyBodies.empty() && !w.wheelsDirty) return;
-    std::vector<Collider*> colliders(w.dirtyColliders.begin(), w.dirtyColliders.end());
+    // Built in slot order, not the sets' address order: the order bodies enter Bullet's world
+    // decides the order its solver meets them, so a run with the same inputs plays the same.
+    std::vector<Collider*> colliders = bySlot(w.dirtyColliders);
     w.dirtyColliders.clear();
     for (Collider* c : colliders) {
         if (!w.colliders.count(c)) continue;
@@ -270,7 +279,7 @@ void PhysicsSystem::sync() {
             if (r->kind == RecordKind::Body) {
                 w.dirtyBodies.insert(r->rigidbody);
             } else {
-                w.destroyRecord(c);
+                w.destroyRecord(c->slotIndex());
             }
             c->setRecord(nullptr, -1);
         }
@@ -281,7 +290,7 @@ void PhysicsSystem::sync() {
         else
             w.dirtyBodies.insert(rb);
     }
-    std::vector<Rigidbody*> bodies(w.dirtyBodies.begin(), w.dirtyBodies.end());
+    std::vector<Rigidbody*> bodies = bySlot(w.dirtyBodies);
     w.dirtyBodies.clear();
     for (Rigidbody* rb : bodies)
         if (w.rigidbodies.count(rb)) buildBody(w, *rb);

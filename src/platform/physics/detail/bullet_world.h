@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -113,7 +114,10 @@ struct World {
     std::unordered_set<std::uint64_t> ignored;  // collider slot pairs
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> ignoredPartners;  // slot -> the slots it ignores
 
-    std::unordered_map<const void*, std::unique_ptr<BodyRecord>> records;  // by Collider* or Rigidbody*
+    // By the slot of the Collider or Rigidbody each stands for, not by its address: every pass
+    // over the bodies (transforms in, vehicles, write-back) then runs in one order, the same on
+    // every run, and Bullet meets the bodies in that order too.
+    std::map<std::uint32_t, std::unique_ptr<BodyRecord>> records;
     std::unordered_set<Collider*> colliders;     // registered (active and enabled)
     std::unordered_set<Rigidbody*> rigidbodies;
     std::vector<WheelCollider*> wheels;
@@ -127,7 +131,7 @@ struct World {
     World();
     ~World();
 
-    void destroyRecord(const void* key);  // out of the world and freed
+    void destroyRecord(std::uint32_t key);  // out of the world and freed (key: the owner's slot)
     BodyRecord* bodyOf(Rigidbody* rb);
     // The collider behind a contact or hit on obj (child index for compound bodies).
     Collider* colliderOf(const btCollisionObject* obj, int childIndex) const;
