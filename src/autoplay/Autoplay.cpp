@@ -63,10 +63,12 @@ constexpr double kShotEvery = 0.7;        // game seconds between presses of a f
 constexpr float kStandAndFight = 0.7f;    // share of the weapon's range within which it stops to fight
 constexpr float kRampLead = 10.0f;        // metres before and after a ramp the car keeps to the next lane
 constexpr float kStandOff = 28.0f;        // metres the flying car keeps from what it fights
+constexpr float kBeyondReach = 8.0f;      // metres past a unit's gun the flying car keeps, when it can
 constexpr float kCloseIn = 9.0f;          // and how near it goes when its gun has turned to something else
 constexpr double kNoHarmSeconds = 6.0;    // firing this long without its bar going down: go in nearer
 constexpr double kGiveUpSeconds = 20.0;   // and this long: leave it for a while
 constexpr float kUnitMiddle = 1.0f;
+constexpr float kSteepShare = 0.7f;       // of the gun's turn, the most it is asked to look up
 constexpr float kWedgedMetres = 5.0f;     // stuck again this near the last place it was stuck
 constexpr int kWedgedTries = 2;           // that many times in one place: the car takes off
 constexpr double kRepress = 0.7;          // real seconds after letting go of a fire button before pressing it again
@@ -445,7 +447,7 @@ void Autoplay::playing(platform::Engine& engine, levelmanager& lm) {
 
 bool Autoplay::needsAir(glm::vec3 goal) const {
     // Enemies in the air (drones) are fought from below by the robot; the others need wings.
-    return objective_.kind != Objective::Kind::Enemy && goal.y > kHighUp;
+    return !isFight(objective_.kind) && goal.y > kHighUp;
 }
 
 void Autoplay::think(platform::Engine& engine, levelmanager& lm) {
@@ -491,7 +493,7 @@ void Autoplay::think(platform::Engine& engine, levelmanager& lm) {
         return;
     }
     chooseForm(engine, lm);
-    const bool moved = o.kind == Objective::Kind::Enemy && flatDistance(track_.end(), o.position) > 10.0f;
+    const bool moved = isFight(o.kind) && flatDistance(track_.end(), o.position) > 10.0f;
     if (changed || moved || form != trackForm_ || now >= nextRoute_ || track_.empty() || track_.offTrack(feet) > kOffTrack) {
         routeTo(engine, o.position, form, o.kind == Objective::Kind::Coin ? trail(o, kTrailCoins) : std::vector<glm::vec3>{});
         nextRoute_ = now + kRouteEvery;
@@ -564,7 +566,7 @@ void Autoplay::chooseForm(platform::Engine& engine, levelmanager& lm) {
     }
     if (now - lastSwitch_ < kSwitchRest) return;
     const bool air = needsAir(objective_.position);
-    const bool fighting = objective_.kind == Objective::Kind::Enemy;
+    const bool fighting = isFight(objective_.kind);
     const bool hurting = now - hurtAt_ < kHurtMemory;
     const float toFight = flatDistance(sight_.feet, objective_.position);
     const WayCosts costs = estimateWays(sight_);
@@ -804,18 +806,34 @@ Controls Autoplay::fight(platform::Engine& engine, levelmanager& lm, int form, c
             // One that shoots back, near enough, or the one gone for: stand and turn to it (the gun
             // turns the rest of the way itself). Traffic and extras are fired on in passing.
             const bool threat = target.object && target.object->compareTag("Enemy") && distance < range * kStandAndFight;
-            if (threat || (objective_.kind == Objective::Kind::Enemy && objective_.object.get() == target.object.get())) {
+            if (threat || (isFight(objective_.kind) && objective_.object.get() == target.object.get())) {
                 holding_ = !closeIn;
                 if (form == kRobot) {
-                    c = walkToward(sight_.feet, target.position, sight_.camForward, sight_.camRight);
-                    const float edge = distance < 18.0f && !closeIn ? 0.15f : 0.6f;
-                    c.horizontal *= edge;
-                    c.vertical *= edge;
+                    // What stands higher than the gun turns up to (a drone overhead, a nest on
+                    // a roof's edge) is fought from further off: step back out from under it.
+                    const float rise = middle.y - eye.y;
+                    const float flat = glm::length(glm::vec2(middle.x - eye.x, middle.z - eye.z));
+                    const float steep = std::tan(glm::radians(cone * kSteepShare));
+                    if (rise > 0.0f && flat * steep < rise) {
+                        const glm::vec3 away = sight_.feet * 2.0f - target.position;
+                        c = walkToward(sight_.feet, glm::vec3(away.x, sight_.feet.y, away.z), sight_.camForward, sight_.camRight);
+                    } else {
+                        c = walkToward(sight_.feet, target.position, sight_.camForward, sight_.camRight);
+                        const float edge = distance < 18.0f && !closeIn ? 0.15f : 0.6f;
+                        c.horizontal *= edge;
+                        c.vertical *= edge;
+                    }
                 } else {
                     // Off to one side and a little above, nose on it.
                     const float flat = glm::length(glm::vec2(target.position.x - eye.x, target.position.z - eye.z));
                     c.horizontal = std::clamp(headingError(sight_.forward, target.position - sight_.position) / 25.0f, -1.0f, 1.0f);
-                    const float keep = closeIn ? kCloseIn : kStandOff;
+                    // Beyond the reach of its guns when ours reach further (a boss's cannon).
+                    float reach = 0.0f;
+                    if (target.object)
+                        for (const WeaponLauncher* l : target.object->getComponentsInChildren<WeaponLauncher>(false))
+                            reach = std::max(reach, l->range);
+                    const float outOfReach = reach + kBeyondReach < range * kStandAndFight ? reach + kBeyondReach : 0.0f;
+                    const float keep = closeIn ? kCloseIn : std::max(kStandOff, outOfReach);
                     const float band = closeIn ? 3.0f : 8.0f;
                     c.vertical = flat > keep + band ? 0.5f : flat < keep - band ? -0.4f : 0.0f;
                     // Above what walks, level with what flies.

@@ -1,8 +1,11 @@
 // Sight: the active form, the camera, the HUD's numbers and the level's marked things.
 #include "autoplay/sight.h"
 
+#include <algorithm>
+
 #include "combat/DamageManager.h"
 #include "level/checkpoint.h"
+#include "level/leveltarget.h"
 #include "level/levelmanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -91,6 +94,15 @@ void look(platform::Engine& engine, levelmanager& lm, Sight& out) {
     }
 
     if (platform::SceneObject* level = lm.currentlevelz.get()) gather(*level, out);
+    // The targets to destroy (the minimap marks them): where they stand, and the unit to fire on.
+    for (const platform::Ref<leveltarget>& t : leveltarget::inPlay()) {
+        platform::SceneObject* o = t ? t->watched() : nullptr;
+        if (!o || t->counted() || !o->activeInHierarchy()) continue;
+        if (const DamageManager* d = o->getComponent<DamageManager>(); d && d->dying()) continue;
+        out.beacons.push_back({platform::ObjectRef(o), o->transform().position(), 0, true});
+        const bool listed = std::any_of(out.enemies.begin(), out.enemies.end(), [&](const Seen& e) { return e.object.get() == o; });
+        if (!listed && alive(*o)) out.enemies.push_back(unit(*o));
+    }
     // Units a spawner made stand at the top of the scene.
     for (platform::SceneObject* root : engine.scene().roots())
         if (root != lm.currentlevelz.get() && root->activeInHierarchy() && !root->compareTag("Player") && alive(*root))

@@ -1,6 +1,8 @@
 // leveltarget: watching a unit or a building go, and counting it once.
 #include "level/leveltarget.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "combat/DamageManager.h"
@@ -21,9 +23,25 @@ bool dying(const platform::SceneObject& o) {
     return d && d->dying();
 }
 
+std::vector<platform::Ref<leveltarget>>& enabledTargets() {
+    static std::vector<platform::Ref<leveltarget>> list;
+    return list;
+}
+
 }  // namespace
 
+const std::vector<platform::Ref<leveltarget>>& leveltarget::inPlay() { return enabledTargets(); }
+
+platform::SceneObject* leveltarget::watched() const { return watchesOther_ || target ? target.get() : &object(); }
+
 void leveltarget::onStart() { watchesOther_ = static_cast<bool>(target); }
+
+void leveltarget::onEnable() {
+    auto& list = enabledTargets();
+    list.erase(std::remove_if(list.begin(), list.end(), [this](const platform::Ref<leveltarget>& t) { return !t || t.get() == this; }),
+               list.end());
+    list.emplace_back(this);
+}
 
 void leveltarget::onLateFrame() {
     if (counted_) return;
@@ -45,6 +63,9 @@ void leveltarget::onLateFrame() {
 }
 
 void leveltarget::onDisable() {
+    auto& list = enabledTargets();
+    list.erase(std::remove_if(list.begin(), list.end(), [this](const platform::Ref<leveltarget>& t) { return !t || t.get() == this; }),
+               list.end());
     // A unit carrying its own leveltarget is switched off in the moment it dies.
     if (!counted_ && !watchesOther_ && dying(object())) count("destroyed");
 }

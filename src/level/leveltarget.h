@@ -3,6 +3,8 @@
 // (countfunt of the level controller), once.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 
@@ -16,11 +18,17 @@ public:
     platform::ObjectRef target;
 
     void onStart() override;
+    void onEnable() override;
     void onLateFrame() override;
     void onDisable() override;
 
     // True once it has counted its target.
     bool counted() const { return counted_; }
+    // What it watches: the unit or building, or its own object.
+    platform::SceneObject* watched() const;
+    // The level's targets in play (enabled), as the minimap marks them; empty references are
+    // ones gone since.
+    static const std::vector<platform::Ref<leveltarget>>& inPlay();
 
     // Content name, authored fields and operations (the table opens the .cpp).
     static void registerType(platform::Registry& r);

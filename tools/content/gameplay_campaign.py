@@ -46,6 +46,7 @@ TANK_HP = 250
 NEST_HP = 260
 CONVOY_HP = 400
 BOSS_SHARE = 5.0        # the boss has this many heavies' hit points
+BOSS_RELOAD = 1.6       # and its gun this many times a heavy's seconds between shots
 NEST_MIN_H, NEST_MAX_H = 6.0, 28.0   # roofs low enough to be shot at from the street
 
 
@@ -309,9 +310,22 @@ def boss(n, key, combat, enemies):
                         reward_coins=0, tag="Extra")
     unit["name"] = "Boss"
     unit["active"] = True
+    # Its big gun is slow to load: the fight is long, not a quick death.
+    _launcher_of(unit)["fireInterval"] = round(enemies.fire_interval("heavy", n) * BOSS_RELOAD, 3)
     unit["scale"] = [1.5, 1.5, 1.5]
     unit["components"].append({"type": "leveltarget"})
     return [path, unit], oid
+
+
+def _launcher_of(node):
+    for c in node.get("components", []):
+        if c["type"] == "WeaponLauncher":
+            return c
+    for ch in node.get("children", []):
+        found = _launcher_of(ch)
+        if found:
+            return found
+    return None
 
 
 def level_group(n, env, combat, enemies, traffic):
