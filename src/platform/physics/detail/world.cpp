@@ -16,7 +16,7 @@ World::~World() {
     while (!records.empty()) destroyRecord(records.begin()->first);
 }
 
-void World::destroyRecord(std::uint32_t key) {
+void World::destroyRecord(std::uint64_t key) {
     auto it = records.find(key);
     if (it == records.end()) return;
     BodyRecord& r = *it->second;
@@ -25,7 +25,7 @@ void World::destroyRecord(std::uint32_t key) {
 }
 
 BodyRecord* World::bodyOf(Rigidbody* rb) {
-    auto it = records.find(rb->slotIndex());
+    auto it = records.find(serialOf(rb));
     return it == records.end() ? nullptr : it->second.get();
 }
 
