@@ -554,6 +554,16 @@ void Autoplay::chooseForm(platform::Engine& engine, levelmanager& lm) {
             return;
         }
     }
+    // A robot held fast in one place (wedged among debris, against a corner) changes into the
+    // car, which drives or lifts out.
+    if (form == kRobot && stuckHere_ >= kWedgedTries && now - lastSwitch_ > kSwitchRest) {
+        note(engine, "wedged", [&](nlohmann::json& j) { j["at"] = {sight_.position.x, sight_.position.y, sight_.position.z}; });
+        if (pressButton(engine, controls, "RobotoCar")) {
+            lastSwitch_ = now;
+            stuckHere_ = 0;
+            return;
+        }
+    }
     if (form == kFlyingCar && righting_ && now - lastSwitch_ > 1.0 && sight_.up.y > 0.95f && !graph_.inHazard(sight_.position) &&
         glm::length(sight_.position - stuckAt_) > kWedgedMetres * 3.0f) {
         if (needsAir(objective_.position)) {
