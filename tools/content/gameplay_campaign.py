@@ -371,7 +371,8 @@ def target_spots(group):
 def boss_panel(rect):
     """The HUD's boss bar: hidden until a boss is in play (bosshealth shows it)."""
     return obj("BossPanel", oid="bosspanel", active=False, comps=[
-        rect((0.5, 1), (0, -96), (420, 46), (0.5, 1)), {"type": "Image", "color": [0, 0, 0, 0.55], "sprite": "rounded"}],
+        # Under the timer, right of the hit points bar and clear of the pause button.
+        rect((0.5, 1), (70, -96), (320, 46), (0.5, 1)), {"type": "Image", "color": [0, 0, 0, 0.55], "sprite": "rounded"}],
         children=[
             obj("Label", comps=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
                                  "anchoredPosition": [12, 0], "sizeDelta": [70, 0]},
