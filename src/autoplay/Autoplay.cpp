@@ -10,6 +10,7 @@
 #include "autoplay/RoadGraph.h"
 #include "combat/DamageManager.h"
 #include "combat/WeaponController.h"
+#include "combat/BuildingDamage.h"
 #include "combat/WeaponLauncher.h"
 #include "level/flyingcontrol.h"
 #include "level/levelmanager.h"
@@ -68,6 +69,8 @@ constexpr float kCloseIn = 9.0f;          // and how near it goes when its gun h
 constexpr double kNoHarmSeconds = 6.0;    // firing this long without its bar going down: go in nearer
 constexpr double kGiveUpSeconds = 20.0;   // and this long: leave it for a while
 constexpr float kUnitMiddle = 1.0f;
+constexpr float kShootBuilding = 30.0f;   // metres from a building's face a gun brings it down from
+constexpr float kFaceBuilding = 12.0f;    // degrees off facing it that still hit it
 constexpr float kSteepShare = 0.7f;       // of the gun's turn, the most it is asked to look up
 constexpr float kWedgedMetres = 5.0f;     // stuck again this near the last place it was stuck
 constexpr int kWedgedTries = 2;           // that many times in one place: the car takes off
@@ -445,6 +448,11 @@ void Autoplay::playing(platform::Engine& engine, levelmanager& lm) {
     }
 }
 
+bool Autoplay::goingForBuilding() const {
+    const platform::SceneObject* o = objective_.object.get();
+    return objective_.kind == Objective::Kind::Target && o && o->getComponent<BuildingDamage>();
+}
+
 bool Autoplay::needsAir(glm::vec3 goal) const {
     // Enemies in the air (drones) are fought from below by the robot; the others need wings.
     return !isFight(objective_.kind) && goal.y > kHighUp;
@@ -585,7 +593,7 @@ void Autoplay::chooseForm(platform::Engine& engine, levelmanager& lm) {
     // Tiger: the robot for roofs and fights. Car: wings for roofs, fights, and to get out of fire.
     std::string op;
     if (form == kRobot && (air || (!fighting && ahead > kCarDistance) || (fighting && toFight > kFarFight))) op = "RobotoCar";
-    else if (form == kTiger && (air || fighting)) op = "TigertoRobot";
+    else if (form == kTiger && (air || (fighting && !goingForBuilding()))) op = "TigertoRobot";
     else if (form == kCar && (air || fighting || (hurting && sight_.hitPoints < kTakeOffBelow))) op = "CartoFlyingCar";
     if (op.empty()) return;
     if (pressButton(engine, controls, op)) lastSwitch_ = now;
@@ -755,6 +763,29 @@ Controls Autoplay::fight(platform::Engine& engine, levelmanager& lm, int form, c
         return wanted;
     }
     holding_ = false;
+    if (goingForBuilding()) {
+        // A building to bring down: the tiger smashes it from its face, a gun shoots it from
+        // further off, facing it (a round that strikes a building brings it down).
+        const glm::vec3 face = objective_.position;
+        const float d = flatDistance(sight_.feet, face);
+        const float err = headingError(sight_.forward, face - sight_.position);
+        const float reach = form == kTiger ? kSmashReach : std::min(range * kStandAndFight, kShootBuilding);
+        if (d < reach && std::fabs(err) < (form == kTiger ? 45.0f : kFaceBuilding)) {
+            holding_ = form != kTiger;
+            if (form == kTiger || form == kCar) {
+                if (now >= nextShot_) {
+                    nextShot_ = now + kShotEvery;
+                    pressButton(engine, controls, form == kTiger ? "Smash" : "WeaponStart");
+                }
+                return wanted;
+            }
+            touch(controls, "Fire1", true);
+            Controls c = wanted;
+            c.horizontal = std::clamp(err / 30.0f, -1.0f, 1.0f) * 0.3f;
+            c.vertical = 0.0f;
+            return c;
+        }
+    }
     const auto inView = [](glm::vec3 from, glm::vec3 to) { return inSight(from, to + glm::vec3(0, kUnitMiddle, 0)); };
     std::vector<Seen> foes;
     for (const Seen& e : sight_.enemies)

@@ -138,6 +138,8 @@ private:
     void think(platform::Engine& engine, levelmanager& lm);
     void chooseForm(platform::Engine& engine, levelmanager& lm);
     bool needsAir(glm::vec3 goal) const;
+    // The objective is one of the level's buildings to bring down.
+    bool goingForBuilding() const;
     // The coins that follow `first` along its trail, nearest-next, at most `count`.
     std::vector<glm::vec3> trail(const Objective& first, int count) const;
     // A route to `goal`, then on through `then` (the coins that follow it along a trail).

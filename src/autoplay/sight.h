@@ -23,6 +23,7 @@ struct Seen {
     glm::vec3 position{0.0f};
     int reward = 0;  // an enemy: the coins its destruction pays (the briefing's figure); 0 for an "Extra"
     bool destroy = false;  // a target of the level to destroy (a fuel tank, a gun nest, a boss), not to reach
+    bool building = false;  // a building to bring down: `position` is the foot of its face nearest the form
 };
 
 struct Sight {

@@ -12,6 +12,8 @@ or the coin goal from pickups, kills and traffic):
   tanks   fuel tanks on the pavements of one district, each one target (leveltarget)
   nests   gun nests on the roofs of one district, each one target; they fire back
   convoy  armed cars lapping a block of one district, each one target
+  smash   buildings of one district marked on their roofs, to bring down (the tiger's smash;
+          any form's shots do it too), each one target
   boss    every fifth level, the set piece: a boss tank with a HUD health bar (bosshealth),
           a convoy beside it and a drone wave from a spawner; the boss and the convoy's cars
           are the targets
@@ -34,11 +36,11 @@ SET_PIECE_EVERY = 5
 ARC = [
     ["trail", "race", "hunt", "tanks"],      # 1-4: one thing at a time
     ["convoy", "nests", "hunt", "tanks"],    # 6-9
-    ["race", "nests", "convoy", "tanks"],    # 11-14
+    ["race", "nests", "convoy", "smash"],    # 11-14
     ["hunt", "race", "nests", "convoy"],     # 16-19
     ["tanks", "hunt", "nests", "convoy"],    # 21-24
     ["race", "tanks", "nests", "hunt"],      # 26-29
-    ["convoy", "nests", "tanks", "hunt"],    # 31-34
+    ["convoy", "nests", "smash", "hunt"],    # 31-34
     ["race", "convoy", "nests", "tanks"],    # 36-39
 ]
 
@@ -68,6 +70,10 @@ def nest_count(n):
     return 1 + n // 12                 # 1 .. 4
 
 
+def smash_count(n):
+    return 2 + n // 15                 # 2 .. 4
+
+
 def convoy_count(n):
     if set_piece(n):
         return 1 + n // 15             # 1 .. 3 beside the boss
@@ -90,6 +96,8 @@ def targets(n):
         return nest_count(n)
     if kind == "convoy":
         return convoy_count(n)
+    if kind == "smash":
+        return smash_count(n)
     return 1 + convoy_count(n)
 
 
@@ -105,13 +113,19 @@ def health_pickups(n):
 
 
 def time_limit(n):
-    """Seconds for level n: a race is run on a short clock; the rest have room for a fight."""
-    if objective(n) == "race":
+    """Seconds for level n, by what it asks: a race is run on a short clock, a trail or a hunt
+    walks its coins and meets its enemies, targets in one district leave time to find them, a
+    set piece a long fight; a later level holds more of everything."""
+    kind = objective(n)
+    if kind == "race":
         return 90 + 5 * n
-    base = 120 + 10 * n
-    if set_piece(n):
-        base += 60
-    return min(600, base)
+    if kind == "smash":
+        return 100 + 6 * n
+    if kind in ("tanks", "nests", "convoy"):
+        return 120 + 8 * n
+    if kind == "boss":
+        return min(600, 180 + 10 * n)
+    return min(600, 120 + 10 * n)
 
 
 def place(n):
@@ -263,6 +277,40 @@ def gun_nest(oid, pos, n, combat, enemies):
     ] + bar)
 
 
+def buildings_to_smash(n, key, env):
+    """`smash_count(n)` buildings of the district with a face on one of its roads, spread apart;
+    each gets an id and the mark on its roof the level shows (levelset). Returns their ids."""
+    nodes = {}
+
+    def visit(node):
+        for ch in node.get("children", []):
+            if ch.get("tag") == "building":
+                nodes[ch["name"]] = ch
+            visit(ch)
+    visit(env)
+    road_side = []
+    for name, bx, bz, hw, hd, h in buildings(env):
+        if district_of(bx, bz) != key or name.startswith("Warehouse"):
+            continue
+        gaps = [abs(min(city.LINES, key=lambda line: abs(line - e)) - e) for e in (bx - hw, bx + hw)]
+        gaps += [abs(min(city.LINES, key=lambda line: abs(line - e)) - e) for e in (bz - hd, bz + hd)]
+        if min(gaps) < 11.0:
+            road_side.append(((bx, bz), name))
+    picks = _spread(sorted(road_side), smash_count(n), n)
+    ids = []
+    for k, (_, name) in enumerate(picks):
+        b = nodes[name]
+        oid = "c%02d_smash%d" % (n, k)
+        b["id"] = oid
+        (w, h, d) = b["scale"]
+        # A striped block on the roof (local to the building's scale), marked on the minimap.
+        b.setdefault("children", []).append(obj("SmashMark", tag="Extra", pos=(0, 0.5 + 0.6 / h, 0),
+                                                scale=(0.5, 1.2 / h, 0.5), comps=[
+            mesh("box", "fuel-band"), {"type": "levelset", "levels": [n]}]))
+        ids.append(oid)
+    return ids
+
+
 def block_near(key, salt):
     """A block of the district (col, row), picked by `salt`."""
     dc, dr = key
@@ -344,6 +392,9 @@ def level_group(n, env, combat, enemies, traffic):
         children = [gun_nest("c%02d_nest%d" % (n, k), e, n, combat, enemies) for k, (_, e) in enumerate(picks)]
     elif kind == "convoy":
         children, _ = convoy(n, key, convoy_count(n), traffic, 0)
+    elif kind == "smash":
+        children = [obj("SmashTarget", comps=[{"type": "leveltarget", "target": ref(b)}])
+                    for b in buildings_to_smash(n, key, env)]
     elif kind == "boss":
         parts, boss_id = boss(n, key, combat, enemies)
         cars, _ = convoy(n, key, convoy_count(n), traffic, 0)
@@ -390,6 +441,7 @@ def boss_panel(rect):
 
 KIND_WORDS = {
     "tanks": ("fuel tank", "fuel tanks"),
+    "smash": ("marked building", "marked buildings"),
     "nests": ("rooftop gun nest", "rooftop gun nests"),
     "convoy": ("armed convoy car", "armed convoy cars"),
 }
@@ -404,7 +456,8 @@ def objective_text(n):
     """What the level's targets are, in the briefing's words."""
     kind = objective(n)
     if kind in KIND_WORDS:
-        return "Destroy %s in %s" % (count_words(targets(n), kind), DISTRICTS[place(n)])
+        verb = "Bring down" if kind == "smash" else "Destroy"
+        return "%s %s in %s" % (verb, count_words(targets(n), kind), DISTRICTS[place(n)])
     if kind == "boss":
         cars = convoy_count(n)
         escort = "the armed car" if cars == 1 else "its %d armed cars" % cars

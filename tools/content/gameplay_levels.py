@@ -305,6 +305,7 @@ FIGHT_TIPS = {
     "tanks": "Shoot them, or ram them as the car.",
     "nests": "Shoot up at them, or take the flying car.",
     "convoy": "Chase them in the car.",
+    "smash": "Smash them as the tiger.",
     "boss": "Mind the drone wave.",
 }
 SHORT_TIPS = {ROBOT: "You start as the robot.", TIGER: "You start as the tiger.", CAR: "You start in the car."}

@@ -400,6 +400,20 @@ TEST_P(LevelContent, ItsGoalIsWithinWhatItPaysAndItsTargetsAreWhatItHolds) {
     EXPECT_EQ(beacons + static_cast<int>(extras.size()), lm->at("targets")[n - 1].get<int>())
         << "the level controller counts down what the level holds";
     for (const json* t : extras) {
+        if (const json* watched = componentOf(*t, "leveltarget"); watched->contains("target")) {
+            // A building to bring down: breakable, its roof marked on the minimap in this level.
+            const json* b = byId(objectNamed("Env"), watched->at("target").get<std::string>());
+            ASSERT_NE(b, nullptr) << "the building it watches";
+            EXPECT_EQ(b->value("tag", ""), "building");
+            EXPECT_NE(componentOf(*b, "BuildingDamage"), nullptr) << "it can be brought down";
+            bool marked = false;
+            for (const json& ch : listOf(*b, "children"))
+                if (ch.value("tag", "") == "Extra" && componentOf(ch, "levelset") &&
+                    componentOf(ch, "levelset")->at("levels") == json::array({n}))
+                    marked = true;
+            EXPECT_TRUE(marked) << "its roof is marked, in this level only";
+            continue;
+        }
         EXPECT_EQ(t->value("tag", ""), "Extra") << (*t)["name"] << ": marked on the minimap, paying nothing";
         const json* d = componentOf(*t, "DamageManager");
         ASSERT_NE(d, nullptr) << (*t)["name"] << " can be destroyed";
@@ -416,6 +430,19 @@ TEST_P(LevelContent, ItsTargetsStandWhereAFormGetsToThem) {
         const json& p = t->contains("position") ? (*t)["position"] : origin;
         const float x = p[0], y = p[1], z = p[2];
         SCOPED_TRACE((*t)["name"].get<std::string>() + " of level " + std::to_string(n));
+        if (const json* watched = componentOf(*t, "leveltarget"); watched->contains("target")) {
+            // A building to bring down: one face on a road, where a form walks up to it.
+            const json* b = byId(objectNamed("Env"), watched->at("target").get<std::string>());
+            ASSERT_NE(b, nullptr);
+            const float bx = (*b)["position"][0], bz = (*b)["position"][2];
+            const float hw = (*b)["scale"][0].get<float>() / 2, hd = (*b)["scale"][2].get<float>() / 2;
+            bool faceOnRoad = false;
+            for (float off = 0.5f; off <= 11.0f; off += 0.5f)
+                faceOnRoad = faceOnRoad || onRoad(bx - hw - off, bz) || onRoad(bx + hw + off, bz) ||
+                             onRoad(bx, bz - hd - off) || onRoad(bx, bz + hd + off);
+            EXPECT_TRUE(faceOnRoad) << "a face on a road";
+            continue;
+        }
         if (componentOf(*t, "PathFollower") && componentOf(*t, "PathFollower")->contains("path")) {
             // A convoy car or the boss: its lap runs on the roads, clear of the buildings.
             const json* path = byId(*campaignGroup(n), componentOf(*t, "PathFollower")->at("path").get<std::string>());

@@ -1,6 +1,7 @@
 // The briefings of the real gameplay scene: every level's statement names both ways the level
 // is won, its coin goal and its targets: the checkpoint beacons to reach, or what its campaign
-// group holds to destroy (fuel tanks, gun nests, the convoy's armed cars, the boss), counted.
+// group holds to destroy (fuel tanks, gun nests, the convoy's armed cars, the boss, marked
+// buildings to bring down), counted.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -82,6 +83,7 @@ TEST_F(Briefings, EveryStatementNamesTheCoinGoalAndTheTargets) {
             if (name == "FuelTank") EXPECT_NE(text.find(counted(count, "fuel tank", "fuel tanks")), std::string::npos);
             else if (name == "GunNest") EXPECT_NE(text.find(counted(count, "rooftop gun nest", "rooftop gun nests")), std::string::npos);
             else if (name == "Boss") EXPECT_NE(text.find("the boss tank"), std::string::npos);
+            else if (name == "SmashTarget") EXPECT_NE(text.find(counted(count, "marked building", "marked buildings")), std::string::npos);
             else if (name == "ConvoyCar" && things.count("Boss"))
                 EXPECT_NE(text.find(count == 1 ? "the armed car" : std::to_string(count) + " armed cars"), std::string::npos);
             else if (name == "ConvoyCar") EXPECT_NE(text.find(counted(count, "armed convoy car", "armed convoy cars")), std::string::npos);
