@@ -24,11 +24,16 @@ import math
 import gameplay_city as city
 from scene_kit import obj, mesh, box_collider, ref, r
 
-# The nine districts of the grid, 2 x 2 blocks each: (column // 2, row // 2) -> name.
+# Across the river, beyond the grid: the warehouses by the avenue's far end.
+FAR_BANK = (1, 3)
+# Levels whose targets stand on the far bank: over the bridge, or over the river on wings.
+ACROSS_THE_RIVER = {27}
+# The nine districts of the grid, 2 x 2 blocks each: (column // 2, row // 2) -> name; and the far bank.
 DISTRICTS = {
     (0, 0): "Foundry", (1, 0): "Southgate", (2, 0): "Gasworks",
     (0, 1): "Old Town", (1, 1): "Market", (2, 1): "Station",
     (0, 2): "Canal Side", (1, 2): "Riverside", (2, 2): "Harbour",
+    FAR_BANK: "the Far Bank",
 }
 
 SET_PIECE_EVERY = 5
@@ -129,8 +134,10 @@ def time_limit(n):
 
 
 def place(n):
-    """The district level n is played in: the set pieces go round all nine, the rest follow."""
-    names = sorted(DISTRICTS)
+    """The district level n is played in: round all nine of the grid, and the far bank."""
+    if n in ACROSS_THE_RIVER:
+        return FAR_BANK
+    names = sorted(k for k in DISTRICTS if k != FAR_BANK)
     return names[(n * 4) % len(names)]
 
 
@@ -187,6 +194,13 @@ def pavement(spot, off=6.4):
     (x, z), yaw = spot
     rx, rz = _right(yaw)
     return (x + rx * (off - 3.0), z + rz * (off - 3.0))
+
+
+def far_bank_spots(count):
+    """Before the far bank's warehouses, facing the river (their x as the city lays them)."""
+    front = city.RIVER_NORTH + 40 - 10 - 4.0
+    xs = [-90.0, -40.0, 45.0, 95.0, 0.0 + 14.0]
+    return [(x + (6.0 if x < 0 else -6.0), front) for x in xs[:count]]
 
 
 def _spread(spots, count, salt):
@@ -382,7 +396,9 @@ def level_group(n, env, combat, enemies, traffic):
     key = place(n)
     children = []
     comps = [{"type": "levelset", "levels": [n]}]
-    if kind == "tanks":
+    if kind == "tanks" and key == FAR_BANK:
+        children = [fuel_tank("c%02d_tank%d" % (n, k), p, n, combat) for k, p in enumerate(far_bank_spots(tank_count(n)))]
+    elif kind == "tanks":
         spots = _spread(_district_roads(key), tank_count(n), n)
         children = [fuel_tank("c%02d_tank%d" % (n, k), pavement(s), n, combat) for k, s in enumerate(spots)]
     elif kind == "nests":

@@ -461,10 +461,11 @@ TEST_P(LevelContent, ItsTargetsStandWhereAFormGetsToThem) {
             for (float dx = -14; dx <= 14; dx += 2) roadNear = roadNear || onRoad(x + dx, z) || onRoad(x, z + dx);
             EXPECT_TRUE(roadNear) << "over a street";
         } else {
-            // A tank: at the kerb, out of the buildings.
-            bool kerb = false;
+            // A tank: at the kerb, or on the far bank's land across the bridge (240 to 354 north,
+            // inside the quays); out of the buildings.
+            bool kerb = z > 240.0f && z < 354.0f && std::fabs(x) < 236.0f;
             for (float dx = -4; dx <= 4; dx += 1) kerb = kerb || onRoad(x + dx, z) || onRoad(x, z + dx);
-            EXPECT_TRUE(kerb) << "by a road";
+            EXPECT_TRUE(kerb) << "by a road, or across the river";
             for (const Box& b : blocks)
                 EXPECT_FALSE(x > b.x0 - 1.1f && x < b.x1 + 1.1f && z > b.z0 - 1.1f && z < b.z1 + 1.1f) << "against a building";
         }

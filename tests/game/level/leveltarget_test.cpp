@@ -92,6 +92,26 @@ TEST_F(LevelTargets, EachCountsOnceWhenItGoes) {
     EXPECT_TRUE(any("TowerTarget")->getComponent<leveltarget>()->counted());
 }
 
+// What the minimap marks of them: the enabled ones, each once, and what each one watches.
+TEST_F(LevelTargets, TheOnesInPlayAreListedWithWhatTheyWatch) {
+    open();
+    auto listed = [](const std::string& name) {
+        int n = 0;
+        for (const platform::Ref<leveltarget>& t : leveltarget::inPlay())
+            if (t && t->object().name() == name) ++n;
+        return n;
+    };
+    EXPECT_EQ(listed("FuelTank"), 1);
+    EXPECT_EQ(listed("SentryTarget"), 1);
+    EXPECT_EQ(listed("TowerTarget"), 1);
+    EXPECT_EQ(any("SentryTarget")->getComponent<leveltarget>()->watched(), any("Sentry"));
+    EXPECT_EQ(any("FuelTank")->getComponent<leveltarget>()->watched(), any("FuelTank")) << "a unit's own";
+    any("TowerTarget")->setActive(false);
+    EXPECT_EQ(listed("TowerTarget"), 0) << "off, it is not in play";
+    any("TowerTarget")->setActive(true);
+    EXPECT_EQ(listed("TowerTarget"), 1) << "back, once";
+}
+
 TEST_F(LevelTargets, TheBossBarFollowsItsHitPointsAndGoesWithIt) {
     open();
     step(1);
