@@ -1,6 +1,6 @@
 """The campaign: what each of the 40 levels asks of the player, where in the city it is played
-and what stands there for it. One table (PLAN) drives the level templates' beacons and coin
-trails, the scene's "Campaign" group (the levels' "Extra" targets, convoys and bosses, each
+and what stands there for it. One plan (ARC and the functions of n below) drives the level
+templates' beacons and coin trails, the scene's "Campaign" group (the levels' "Extra" targets, convoys and bosses, each
 in a levelset group of its level), the level controller's target counts, the time limits, the
 briefings and docs/levels.md.
 
@@ -424,15 +424,6 @@ def level_group(n, env, combat, enemies, traffic):
 def campaign_group(levels_count, env, combat, enemies, traffic):
     groups = [g for g in (level_group(n, env, combat, enemies, traffic) for n in range(1, levels_count + 1)) if g]
     return obj("Campaign", children=groups)
-
-
-def target_spots(group):
-    """Where a level group's targets stand ((x, z) each), for the briefing and the table."""
-    out = []
-    for ch in group.get("children", []) if group else []:
-        if any(c["type"] == "leveltarget" for c in ch.get("components", [])):
-            out.append(ch)
-    return out
 
 
 def boss_panel(rect):

@@ -6,7 +6,7 @@ mission statement typed on the briefing panel.
 A trail or race level is winnable without a fight: its coin trail holds the goal plus three
 spare coins, laid along the lanes from the starting form's position. Elsewhere the trail holds
 half the goal and the enemies' rewards the rest (gameplay_campaign.trail_share); what each
-level asks comes from gameplay_campaign.PLAN's functions.
+level asks (targets, clock, health pickups) comes from gameplay_campaign.
 """
 
 import math
