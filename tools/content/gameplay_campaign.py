@@ -456,7 +456,7 @@ KIND_WORDS = {
 
 def count_words(k, kind):
     one, many = KIND_WORDS[kind]
-    return "the %s" % one if k == 1 else "all %d %s" % (k, many)
+    return "the %s" % one if k == 1 else ("both %s" % many if k == 2 else "all %d %s" % (k, many))
 
 
 def objective_text(n):

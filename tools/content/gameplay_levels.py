@@ -302,10 +302,10 @@ def other_win(opener):
 
 FIGHT_TIPS = {
     "hunt": "Every enemy you destroy pays.",
-    "tanks": "Shoot them, or ram them as the car.",
-    "nests": "Shoot up at them, or take the flying car.",
-    "convoy": "Chase them in the car.",
-    "smash": "Smash them as the tiger.",
+    "tanks": "Shoot, or ram with the car.",
+    "nests": "Shoot up from afar, or fly up.",
+    "convoy": "Chase the convoy in the car.",
+    "smash": "The tiger's smash brings one down.",
     "boss": "Mind the drone wave.",
 }
 SHORT_TIPS = {ROBOT: "You start as the robot.", TIGER: "You start as the tiger.", CAR: "You start in the car."}
@@ -322,7 +322,8 @@ def statement(n, trail):
         text = opener.format(goal=goal, street=trail_street(n, trail), secs=time_limit(n),
                              mins=round(time_limit(n) / 60), beacons=beacons_text(targets(n)))
         extra = FIGHT_TIPS.get(campaign.objective(n))
-        tip = TIPS[form][(n // 3) % len(TIPS[form])]
+        # With the fight's line as well, the short word on the form keeps it to four lines.
+        tip = SHORT_TIPS[form] if extra else TIPS[form][(n // 3) % len(TIPS[form])]
         text += (" " + extra if extra else "") + " " + tip
     else:
         lead = "SET PIECE! " if campaign.set_piece(n) else ""

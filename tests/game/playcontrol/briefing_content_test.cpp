@@ -54,9 +54,10 @@ std::map<std::string, int> toDestroy(int n) {
     return out;
 }
 
-// How the briefing names `count` of a kind: "the fuel tank", "all 3 fuel tanks".
+// How the briefing names `count` of a kind: "the fuel tank", "both fuel tanks", "all 3 fuel tanks".
 std::string counted(int count, const std::string& one, const std::string& many) {
-    return count == 1 ? "the " + one : "all " + std::to_string(count) + " " + many;
+    if (count == 1) return "the " + one;
+    return count == 2 ? "both " + many : "all " + std::to_string(count) + " " + many;
 }
 
 class Briefings : public GameplaySceneFixture {};
