@@ -53,7 +53,7 @@ TANK_HP = 250
 NEST_HP = 260
 CONVOY_HP = 400
 BOSS_SHARE = 5.0        # the boss has this many heavies' hit points
-BOSS_RELOAD = 1.6       # and its gun this many times a heavy's seconds between shots
+BOSS_RELOAD = 2.0       # and its gun this many times a heavy's seconds between shots
 NEST_MIN_H, NEST_MAX_H = 6.0, 28.0   # roofs low enough to be shot at from the street
 
 
