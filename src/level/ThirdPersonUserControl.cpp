@@ -37,7 +37,7 @@ void ThirdPersonUserControl::onPhysics() {
     if (InputSystem* input = engine().system<InputSystem>()) {
         h = input->getAxis("Horizontal");
         v = input->getAxis("Vertical");
-        crouch = input->getKey("c") || input->getButton("Crouch");  // key or the on-screen Crouch
+        crouch = input->getButton("Crouch");  // its keys, its pad button or the on-screen Crouch
     }
     if (SceneObject* cam = m_Cam.get()) {
         const Transform& t = cam->transform();

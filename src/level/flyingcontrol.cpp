@@ -73,7 +73,7 @@ void flyingcontrol::onPhysics() {
         h = input->getAxis("Horizontal");
         v = input->getAxis("Vertical");
         up = input->getButton("Jump");
-        down = input->getKey("c") || input->getButton("Descend");  // key or the on-screen Down
+        down = input->getButton("Descend");  // its keys, its pad button or the on-screen Down
     }
 
     // Yaw about world up only; the body's lean is cosmetic.

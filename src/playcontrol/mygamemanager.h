@@ -73,6 +73,8 @@ public:
 
     // Scene start: the large banner top-left, time running, no countdown until the mission.
     void onStart() override;
+    // A pad that goes away in play pauses the level, as the pause button does.
+    void onFrame() override;
 
     // Content name, authored fields and operations (the table opens the .cpp).
     static void registerType(platform::Registry& r);
@@ -94,4 +96,6 @@ private:
     void unlockNextLevel();
     // Saves the win's record and fills the success panel's lines and stars.
     void showResult();
+    // Time runs, no panel is up and the level is undecided: the player is playing.
+    bool inPlay() const;
 };

@@ -4,7 +4,9 @@ HUD canvas with the coin counter, the minimap with its markers and the arrow
 to the nearest objective.
 
 Layout is in 1280 x 720 reference pixels. Every button carries a text label
-and a keyboard hotkey plus a pad button, with the key hint drawn on it. The
+and a keyboard hotkey plus a pad button, with the key hint drawn on it; a
+button of a player action names it, so the keys the player bound press it and
+show on it (the authored keys are the same as the action's first ones). The
 HUD keeps clear of the large banner the game shows top left during every
 briefing and pause (src/platform/ui/ad_overlay.h: 300 x 250 at the corner).
 """
@@ -29,21 +31,25 @@ def label(text, size=24):
         {"type": "Text", "text": text, "fontSize": size, "bold": True}])
 
 
-def form_button(name, text, anchor, pos, op, hotkey, pad, color=BLUE, size=(170, 70)):
+def form_button(name, text, anchor, pos, op, hotkey, pad, color=BLUE, size=(170, 70), action=None):
     """A form-switch (or action) button calling an operation on the manager or a form."""
     target, op_name = op
+    b = {"type": "Button", "hotkey": hotkey, "padButton": pad, "showHint": True, "sound": "click",
+         "onClick": [{"target": ref(target), "op": op_name}]}
+    if action:
+        b["action"] = action
     return obj(name, comps=[
         rect(anchor, pos, size),
         {"type": "Image", "color": color, "sprite": "rounded", "raycastTarget": True},
-        {"type": "Button", "hotkey": hotkey, "padButton": pad, "showHint": True, "sound": "click",
-         "onClick": [{"target": ref(target), "op": op_name}]},
+        b,
     ], children=[label(text)])
 
 
-def hold_button(name, text, anchor, pos, size, key, pad, button, color, press=None, release=None):
-    """A held touch button (jump, boost, brake) with its label; press/release call operations."""
+def hold_button(name, text, anchor, pos, size, key, pad, button, color, press=None, release=None, action=None):
+    """A held touch button (jump, boost, brake) with its label; press/release call operations.
+    Its action is the virtual button it feeds unless said otherwise."""
     c = {"type": "TouchButton", "button": button, "label": text, "key": key, "padButton": pad,
-         "color": color, "pressedColor": [min(1, color[0] + 0.25), min(1, color[1] + 0.25), min(1, color[2] + 0.25), 0.95]}
+         "action": action or button, "color": color, "pressedColor": [min(1, color[0] + 0.25), min(1, color[1] + 0.25), min(1, color[2] + 0.25), 0.95]}
     if press:
         c["onPress"] = [{"target": ref(press[0]), "op": press[1]}]
     if release:
@@ -82,15 +88,15 @@ def control_sets():
         stick(), hint("Walk"),
         hold_button("Jump", "Jump", BR, (-50, 50), (140, 140), "space", "a", "Jump", GREEN),
         hold_button("Crouch", "Crouch", BR, (-210, 50), (120, 100), "c", "rightshoulder", "Crouch", GREY),
-        form_button("ToTiger", "Tiger", BR, (-50, 220), ("manager", "RobotoTiger"), "t", "y", ORANGE),
-        form_button("ToCar", "Car", BR, (-50, 305), ("manager", "RobotoCar"), "v", "x", BLUE),
+        form_button("ToTiger", "Tiger", BR, (-50, 220), ("manager", "RobotoTiger"), "t", "y", ORANGE, action="ToTiger"),
+        form_button("ToCar", "Car", BR, (-50, 305), ("manager", "RobotoCar"), "v", "x", BLUE, action="ToCar"),
     ])
     tiger = canvas("TigerControls", "controls_tiger", [
         stick(), hint("Run"),
         hold_button("Jump", "Jump", BR, (-50, 50), (140, 140), "space", "a", "Jump", GREEN),
-        form_button("Smash", "Smash", BR, (-210, 60), ("dino", "Smash"), "e", "b", RED, size=(130, 100)),
+        form_button("Smash", "Smash", BR, (-210, 60), ("dino", "Smash"), "e", "b", RED, size=(130, 100), action="Smash"),
         hold_button("Crouch", "Crouch", BR, (-360, 60), (120, 100), "c", "rightshoulder", "Crouch", GREY),
-        form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "TigertoRobot"), "r", "y", PURPLE),
+        form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "TigertoRobot"), "r", "y", PURPLE, action="ToRobot"),
     ])
     car = canvas("CarControls", "controls_car", [
         stick(), hint("Steer / drive"),
@@ -98,14 +104,15 @@ def control_sets():
                     press=("car", "Spdup"), release=("car", "Spdup2")),
         hold_button("Brake", "Brake", BR, (-210, 50), (130, 110), "b", "b", "Brake", RED,
                     press=("car", "Spddown"), release=("car", "Spddown1")),
-        form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "CartoRobot"), "r", "y", PURPLE),
-        form_button("ToFlyingCar", "Fly", BR, (-50, 305), ("manager", "CartoFlyingCar"), "f", "leftshoulder", GREEN),
+        form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "CartoRobot"), "r", "y", PURPLE, action="ToRobot"),
+        form_button("ToFlyingCar", "Fly", BR, (-50, 305), ("manager", "CartoFlyingCar"), "f", "leftshoulder", GREEN,
+                    action="ToFlyingCar"),
     ])
     flying = canvas("FlyingCarControls", "controls_flyingcar", [
         stick(), hint("Fly / turn"),
         hold_button("Climb", "Up", BR, (-50, 50), (130, 110), "space", "a", "Jump", GREEN),
         hold_button("Descend", "Down", BR, (-200, 50), (130, 110), "c", "x", "Descend", BLUE),
-        form_button("ToCar", "Land", BR, (-50, 220), ("manager", "FlyingCartoCar"), "g", "leftshoulder", BLUE),
+        form_button("ToCar", "Land", BR, (-50, 220), ("manager", "FlyingCartoCar"), "g", "leftshoulder", BLUE, action="Land"),
     ])
     return [robot, tiger, car, flying]
 

@@ -23,6 +23,9 @@ public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     ScaleMode scaleMode = ScaleMode::Fit;
     int sortingOrder = 0;  // higher draws on top and is hit first
+    // Whether the d-pad, the arrow keys and the stick move a focus over its buttons (menus,
+    // panels); the play controls turn it off, so steering never walks a focus over them.
+    bool navigation = true;
 
     // Window pixels per reference pixel for a window of this size.
     float scaleFactor(glm::vec2 window) const { return canvasScaleFactor(window, referenceResolution, scaleMode); }

@@ -55,13 +55,14 @@ public:
     std::string key;                 // a keyboard key that holds it ("lshift"); empty: none
     std::string altKey;              // a second key that holds it ("mouse left"); not in the hint
     std::string padButton;           // a controller button that holds it ("x"); empty: none
+    std::string action;              // a player action: its keys and pad button as bound stand for key and padButton
     std::vector<Binding> onPress;
     std::vector<Binding> onRelease;
     Color color{1, 1, 1, 0.35f};
     Color pressedColor{1, 1, 1, 0.7f};
 
     bool held() const { return fingers_ > 0 || keyHeld_; }
-    std::string hintLabel() const;   // "[Shift]" style hint of its key or pad button
+    std::string hintLabel() const;   // "[Shift]" style hint of its key, or its pad button while a pad is connected
     void onFrame() override;         // follows its key and pad button
 
     bool acceptsPointer() const override { return isActiveAndEnabled(); }

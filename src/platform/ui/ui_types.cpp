@@ -22,7 +22,8 @@ void registerUiTypes(Registry& registry) {
         .field("renderMode", &Canvas::renderMode)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("scaleMode", &Canvas::scaleMode)
-        .field("sortingOrder", &Canvas::sortingOrder);
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("navigation", &Canvas::navigation);
     registry.add<RectTransform>("RectTransform")
         .field("anchorMin", &RectTransform::anchorMin)
         .field("anchorMax", &RectTransform::anchorMax)
@@ -49,6 +50,7 @@ void registerUiTypes(Registry& registry) {
         .field("onClick", &Button::onClick)
         .field("hotkey", &Button::hotkey)
         .field("padButton", &Button::padButton)
+        .field("action", &Button::action)
         .field("showHint", &Button::showHint)
         .field("sound", &Button::sound)
         .op("SetInteractable", &Button::SetInteractable);
