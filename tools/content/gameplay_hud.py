@@ -68,10 +68,13 @@ def hint(text):
                                     "alignment": "left"}])
 
 
-def canvas(name, oid, children, order=1, active=False):
-    return obj(name, oid=oid, active=active,
-               comps=[{"type": "Canvas", "renderMode": "overlay", "referenceResolution": [1280, 720], "sortingOrder": order}],
-               children=children)
+def canvas(name, oid, children, order=1, active=False, navigation=True):
+    """A screen canvas; the play controls and the HUD take no menu focus (navigation off), so
+    the d-pad that steers never walks a focus over them."""
+    c = {"type": "Canvas", "renderMode": "overlay", "referenceResolution": [1280, 720], "sortingOrder": order}
+    if not navigation:
+        c["navigation"] = False
+    return obj(name, oid=oid, active=active, comps=[c], children=children)
 
 
 BR = (1, 0)  # bottom-right anchor
@@ -114,6 +117,8 @@ def control_sets():
         hold_button("Descend", "Down", BR, (-200, 50), (130, 110), "c", "x", "Descend", BLUE),
         form_button("ToCar", "Land", BR, (-50, 220), ("manager", "FlyingCartoCar"), "g", "leftshoulder", BLUE, action="Land"),
     ])
+    for c in (robot, tiger, car, flying):
+        c["components"][0]["navigation"] = False
     return [robot, tiger, car, flying]
 
 
@@ -129,7 +134,7 @@ def hud():
             {"type": "Text", "text": "0/0",
              "fontSize": 30, "alignment": "left", "bold": True, "color": [1, 0.9, 0.4, 1]}]),
     ])
-    return canvas("HUD", "othercanvas", [coins, minimap(), objective_pointer()], order=0)
+    return canvas("HUD", "othercanvas", [coins, minimap(), objective_pointer()], order=0, navigation=False)
 
 
 # What the minimap marks (tag, colour): pickups, the level's targets and its enemies.
