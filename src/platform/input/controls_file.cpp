@@ -66,8 +66,8 @@ std::string ControlsFile::load(const fs::path& file, ControlSettings& settings) 
     std::string why;
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) why = "cannot be read";
+    if (in && fs::is_regular_file(file, ec)) text << in.rdbuf();
+    if (!in || in.bad() || !fs::is_regular_file(file, ec)) why = "cannot be read";
     else if (parse(text.str(), settings, why)) return {};
 
     const std::string base = (file.parent_path() / asideName(std::time(nullptr))).string();

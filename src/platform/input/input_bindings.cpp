@@ -56,8 +56,9 @@ const ActionBinding* InputBindings::padHolder(std::string_view padButton, unsign
 BindOutcome InputBindings::bindKey(std::string_view action, std::string_view key) {
     ActionBinding* a = findMutable(action);
     const std::string k = normalizeKeyName(key);
-    if (!a || !isKnownKeyName(k)) return {BindOutcome::Result::Unknown, {}};
+    if (!a) return {BindOutcome::Result::Unknown, {}};
     if (isReservedKey(k)) return {BindOutcome::Result::Reserved, {}};
+    if (!isKnownKeyName(k)) return {BindOutcome::Result::Unknown, {}};
     if (a->keys == std::vector<std::string>{k}) return {BindOutcome::Result::Unchanged, {}};
     if (const ActionBinding* other = keyHolder(k, a->contexts, a->name)) return {BindOutcome::Result::Conflict, other->name};
     a->keys = {k};
