@@ -357,14 +357,15 @@ def transformations():
 # ---------------------------------------------------------------- cameras, landing dust, victory dance
 
 def camera_rigs():
-    def rig(name, oid, target, distance, height, look):
+    def rig(name, oid, target, distance, height, look, walker=False):
+        chase = {"type": "ChaseCamera", "target": ref(target), "distance": distance, "height": height, "lookHeight": look}
+        if walker:
+            chase["mouseLook"] = True  # the walking forms' cameras follow the mouse when the player asks
         return obj(name, oid=oid, tag="MainCamera", active=False, comps=[
-            {"type": "Camera", "fieldOfView": 60, "near": 0.2, "far": 650},
-            {"type": "ChaseCamera", "target": ref(target), "distance": distance, "height": height, "lookHeight": look},
-            {"type": "AudioListener"}])
+            {"type": "Camera", "fieldOfView": 60, "near": 0.2, "far": 650}, chase, {"type": "AudioListener"}])
     return obj("CameraRigs", children=[
-        rig("RobotCamera", "cam_robot", "robot", 6.5, 3.4, 1.7),
-        rig("TigerCamera", "cam_tiger", "dino", 6.5, 2.9, 1.1),
+        rig("RobotCamera", "cam_robot", "robot", 6.5, 3.4, 1.7, walker=True),
+        rig("TigerCamera", "cam_tiger", "dino", 6.5, 2.9, 1.1, walker=True),
         rig("CarCamera", "cam_car", "car", 12.0, 3.0, -0.6),
         rig("FlyingCarCamera", "cam_flyingcar", "flyingcar", 10.0, 3.2, -0.4),
     ])

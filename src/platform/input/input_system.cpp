@@ -313,7 +313,10 @@ void InputSystem::apply(const InputEvent& e, Engine& engine) {
         case InputEvent::Kind::PadButton: applyPadButton(e.name, e.down); break;
         case InputEvent::Kind::PadStick: applyStick(e.vec); break;
         case InputEvent::Kind::Pointer:
-            if (e.id == 0) mouse_ = e.vec;
+            if (e.id == 0) {
+                if (e.pointer == PointerSample::Kind::Move) mouseDelta_ += e.vec - mouse_;
+                mouse_ = e.vec;
+            }
             pointers_.push_back({e.id, e.pointer, e.vec});
             break;
         case InputEvent::Kind::PadConnected:
@@ -335,6 +338,7 @@ void InputSystem::frameBegin(Engine& engine) {
     for (auto& [n, b] : keys_) b.clearEdges();
     for (auto& [n, b] : pad_) b.clearEdges();
     pointers_.clear();
+    mouseDelta_ = glm::vec2(0.0f);
     keysPressed_.clear();
     padPressed_.clear();
     padsRemoved_ = 0;

@@ -48,6 +48,8 @@ public:
     const std::vector<std::string>& keysPressedThisFrame() const { return keysPressed_; }
     const std::vector<std::string>& padButtonsPressedThisFrame() const { return padPressed_; }
     glm::vec2 mousePosition() const { return mouse_; }
+    // Window pixels the mouse moved this frame (y down), from its move events.
+    glm::vec2 mouseDelta() const { return mouseDelta_; }
     // The pad's left stick past its dead zone, -1..1, y up (menus step their focus on it).
     glm::vec2 padStick() const { return deadZoned(stick_); }
     // Pointer presses, moves and releases applied this frame, in order.
@@ -161,6 +163,7 @@ private:
     std::vector<PointerSample> pointers_;
     std::vector<std::string> tapsToRelease_;
     glm::vec2 mouse_{0.0f};
+    glm::vec2 mouseDelta_{0.0f};
     glm::vec2 screen_{1280.0f, 720.0f};
     glm::vec2 stick_{0.0f};
     glm::vec2 stickQueued_{0.0f};  // the stick as the queued events leave it

@@ -97,6 +97,8 @@ void registerPhysicsTypes(Registry& r) {
         .field("lookHeight", &ChaseCamera::lookHeight)
         .field("positionDamping", &ChaseCamera::positionDamping)
         .field("rotationDamping", &ChaseCamera::rotationDamping)
+        .field("mouseLook", &ChaseCamera::mouseLook)
+        .field("mouseSensitivity", &ChaseCamera::mouseSensitivity)
         .op("snap", &ChaseCamera::snap);
 }
 

@@ -3,6 +3,10 @@
 // pad rumbles when the player is hit or a blast goes off near.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
 #include "combat/DamageManager.h"
 #include "combat/pad_rumble.h"
 #include "gameplay_scene_fixture.h"
@@ -55,6 +59,48 @@ TEST_F(PlayControls, AReboundJumpLiftsTheRobotOffItsOldKey) {
     input->queueKey("l", true);
     stepSeconds(0.4);
     EXPECT_GT(form()->transform().position().y, ground + 0.3f) << "L does";
+}
+
+// The camera's heading on the ground, radians.
+float headingOf(const platform::SceneObject& camera) {
+    const glm::vec3 f = camera.transform().forward();
+    return std::atan2(f.x, f.z);
+}
+
+TEST_F(PlayControls, MouseLookTurnsTheWalkersCameraAndTheRobotWalksWhereItLooks) {
+    play(1);
+    stepSeconds(1.0);
+    platform::SceneObject& camera = *lm().cameras[0].get();
+    auto sweep = [&](float pixels) {  // the mouse moved across the view over 20 frames, no button held
+        for (int i = 1; i <= 20; ++i) {
+            input->queuePointer(0, platform::PointerSample::Kind::Move, {300.0f + pixels * i / 20.0f, 300.0f});
+            step();
+        }
+    };
+    input->queuePointer(0, platform::PointerSample::Kind::Move, {300.0f, 300.0f});
+    step();
+    const float before = headingOf(camera);
+    sweep(360.0f);
+    EXPECT_NEAR(headingOf(camera), before, 0.02f) << "mouse look off: the mouse does not turn it";
+
+    input->setMouseLook(true);
+    input->queuePointer(0, platform::PointerSample::Kind::Move, {300.0f, 300.0f});
+    step();
+    const float start = headingOf(camera);
+    sweep(360.0f);  // 0.25 degrees a pixel: a quarter turn
+    const float turned = std::remainder(headingOf(camera) - start, 2.0f * glm::pi<float>());
+    EXPECT_NEAR(turned, glm::half_pi<float>(), 0.1f);
+
+    const glm::vec3 from = form()->transform().position();
+    input->queueKey("w", true);
+    stepSeconds(1.5);
+    input->queueKey("w", false);
+    step();
+    glm::vec3 went = form()->transform().position() - from;
+    went.y = 0.0f;
+    ASSERT_GT(glm::length(went), 0.5f);
+    const glm::vec3 look = glm::normalize(glm::vec3(camera.transform().forward().x, 0.0f, camera.transform().forward().z));
+    EXPECT_GT(glm::dot(glm::normalize(went), look), 0.8f) << "forward is where the camera looks";
 }
 
 // Where the pad goes away, and whether that pauses the level.
