@@ -73,7 +73,8 @@ void flyingcontrol::onPhysics() {
         h = input->getAxis("Horizontal");
         v = input->getAxis("Vertical");
         up = input->getButton("Jump");
-        down = input->getButton("Descend");  // its keys, its pad button or the on-screen Down
+        // Its keys, its pad button or the on-screen Down (a virtual button: nothing while play is held).
+        down = input->getButton("Descend");
     }
 
     // Yaw about world up only; the body's lean is cosmetic.

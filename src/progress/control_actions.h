@@ -17,6 +17,7 @@ enum Context : unsigned {
     Car = 1u << 2,
     FlyingCar = 1u << 3,
     Play = Robot | Tiger | Car | FlyingCar,
+    Briefing = 1u << 4,  // the mission panel, before the level's clock runs
     Anywhere = ~0u,  // menus too (the window's screenshot, the bug-report recording)
 };
 

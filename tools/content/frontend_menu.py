@@ -20,8 +20,8 @@ PRICES = [0, 5000, 12000]
 ORDER = {"main": 1, "shop": 2, "levels": 2, "topbar": 4, "settings": 5, "controls": 6, "quit": 7}
 # The Controls panel's rows: one per action of the game's table (src/progress/control_actions.cpp),
 # in two columns.
-CONTROL_ROWS = 22
-CONTROL_COLUMN_ROWS = 11
+CONTROL_ROWS = 25
+CONTROL_COLUMN_ROWS = 13
 MENU = "menu"
 # One icon shape per promoted game.
 ICONS = ["rounded", "circle", "ring", "arrow", "white"]
@@ -165,13 +165,13 @@ def control_row(k):
     filled in by the panel's controlsscreen from the input system's table)."""
     col, line = divmod(k, CONTROL_COLUMN_ROWS)
     cell = lambda name, x, op, oid: obj(name, comps=[
-        ui.rect((0, 0.5), (x, 0), (160, 36), (0, 0.5)),
+        ui.rect((0, 0.5), (x, 0), (160, 31), (0, 0.5)),
         {"type": "Image", "color": [0.2, 0.24, 0.34, 1], "sprite": "rounded", "raycastTarget": True},
         {"type": "Button", "hotkey": "", "showHint": False, "sound": "click", "onClick": [call("controls", op, k)]},
-    ], children=[obj("Text", oid=oid, comps=[FULL, {"type": "Text", "text": "-", "fontSize": 21}])])
+    ], children=[obj("Text", oid=oid, comps=[FULL, {"type": "Text", "text": "-", "fontSize": 19}])])
     return obj("Row%d" % k, oid="ctl_row%d" % k, comps=[
-        ui.rect((0, 1), (36 + 590 * col, -100 - 44 * line), (570, 40), (0, 1))], children=[
-        text("Action", "", (0, 0.5), (0, 0), (238, 40), font=22, align="left", pivot=(0, 0.5), oid="ctl_label%d" % k),
+        ui.rect((0, 1), (36 + 590 * col, -100 - 36 * line), (570, 34), (0, 1))], children=[
+        text("Action", "", (0, 0.5), (0, 0), (238, 34), font=20, align="left", pivot=(0, 0.5), oid="ctl_label%d" % k),
         cell("Key", 244, "RebindKey", "ctl_key%d" % k),
         cell("Pad", 410, "RebindPad", "ctl_pad%d" % k),
     ])

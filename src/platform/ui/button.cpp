@@ -8,6 +8,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key_names.h"
+#include "platform/ui/canvas.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ std::string Button::whyNotPressable() const {
     if (!object().activeInHierarchy()) return "inactive";
     if (!enabled()) return "disabled";
     if (!interactable) return "not interactable";
+    if (heldAsPlayControl(*this)) return "play held";
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key_names.h"
+#include "platform/ui/canvas.h"
 
 namespace platform {
 namespace {
@@ -27,6 +28,8 @@ glm::vec2 TouchStick::deflection(const Rect& rect, glm::vec2 p) {
     if (len > 1.0f) d /= len;
     return d;
 }
+
+bool TouchStick::acceptsPointer() const { return isActiveAndEnabled() && !heldAsPlayControl(*this); }
 
 void TouchStick::feed(glm::vec2 v) {
     value_ = v;
@@ -63,17 +66,22 @@ void TouchButton::feed() {
     callBindings(now ? onPress : onRelease);
 }
 
+bool TouchButton::acceptsPointer() const { return isActiveAndEnabled() && !heldAsPlayControl(*this); }
+
 void TouchButton::onFrame() {
     InputSystem* in = input(*this);
-    if (!in) return;
-    const bool bound = !action.empty() && in->bindings().find(action);
-    if (!bound && key.empty() && altKey.empty() && padButton.empty()) return;
-    const bool keyNow = (bound ? in->actionHeld(action)
-                               : (!key.empty() && in->getKey(key)) || (!padButton.empty() && in->getPadButton(padButton))) ||
-                        (!altKey.empty() && in->getKey(altKey));
-    if (keyNow == keyHeld_) return;
-    keyHeld_ = keyNow;
-    feed();
+    const bool blocked = heldAsPlayControl(*this);
+    bool changed = blocked != blocked_;
+    blocked_ = blocked;
+    const bool bound = in && !action.empty() && in->bindings().find(action);
+    if (in && (bound || !key.empty() || !altKey.empty() || !padButton.empty())) {
+        const bool keyNow = (bound ? in->actionHeld(action)
+                                   : (!key.empty() && in->getKey(key)) || (!padButton.empty() && in->getPadButton(padButton))) ||
+                            (!altKey.empty() && in->getKey(altKey));
+        changed = changed || keyNow != keyHeld_;
+        keyHeld_ = keyNow;
+    }
+    if (changed) feed();
 }
 
 std::string TouchButton::hintLabel() const {

@@ -23,7 +23,8 @@ void registerUiTypes(Registry& registry) {
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("scaleMode", &Canvas::scaleMode)
         .field("sortingOrder", &Canvas::sortingOrder)
-        .field("navigation", &Canvas::navigation);
+        .field("navigation", &Canvas::navigation)
+        .field("playControls", &Canvas::playControls);
     registry.add<RectTransform>("RectTransform")
         .field("anchorMin", &RectTransform::anchorMin)
         .field("anchorMax", &RectTransform::anchorMax)

@@ -93,15 +93,15 @@ std::vector<Pair> settingsPairs() {
 std::vector<Pair> controlsPairs() {
     const std::string w = "SettingsPanel/Window/", c = "ControlsPanel/Window/";
     std::vector<Pair> out = {{w + "Controls", w + "Close"}, {w + "Controls", w + "Promotion/Slot0/Caption"}};
-    constexpr int kRows = 22, kColumnRows = 11;
+    constexpr int kRows = 25, kColumnRows = 13;
     for (int k = 0; k < kRows; ++k) {
         const std::string row = c + "Row" + std::to_string(k);
         out.push_back({row + "/Action", row + "/Key"});
         out.push_back({row + "/Key", row + "/Pad"});
-        if (k % kColumnRows != kColumnRows - 1) out.push_back({row, c + "Row" + std::to_string(k + 1)});
+        if (k % kColumnRows != kColumnRows - 1 && k + 1 < kRows) out.push_back({row, c + "Row" + std::to_string(k + 1)});
         if (k >= kColumnRows) out.push_back({row, c + "Row" + std::to_string(k - kColumnRows)});
     }
-    for (const char* last : {"Row10", "Row21"}) out.push_back({c + last, c + "Status"});
+    for (const char* last : {"Row12", "Row24"}) out.push_back({c + last, c + "Status"});
     for (const char* b : {"MouseLook", "Rumble", "Reset", "Back"}) out.push_back({c + "Status", c + b});
     out.push_back({c + "Rumble", c + "Reset"});
     return out;

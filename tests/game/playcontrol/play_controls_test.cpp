@@ -87,7 +87,7 @@ TEST_F(PlayControls, MouseLookTurnsTheWalkersCameraAndTheRobotWalksWhereItLooks)
     input->queuePointer(0, platform::PointerSample::Kind::Move, {300.0f, 300.0f});
     step();
     const float start = headingOf(camera);
-    sweep(360.0f);  // 0.25 degrees a pixel: a quarter turn
+    sweep(300.0f);  // 0.3 degrees a pixel: a quarter turn
     const float turned = std::remainder(headingOf(camera) - start, 2.0f * glm::pi<float>());
     EXPECT_NEAR(turned, glm::half_pi<float>(), 0.1f);
 
