@@ -1,6 +1,8 @@
 // The Controls panel: the bindings listed, rebinding by the next press, conflicts refused.
 #include "frontend/controlsscreen.h"
 
+#include <algorithm>
+
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -91,7 +93,7 @@ void controlsscreen::beginWait(int row, bool key) {
     waitSince_ = platform::engine().time().realTime();
     // The next press is the answer, not a hotkey or a step of the menu's focus.
     if (platform::UISystem* ui = platform::engine().system<platform::UISystem>()) ui->setKeysCaptured(true);
-    say(key ? "Press the new key for " + a->label + " (Esc: keep it as it is)"
+    say(key ? "Press the new key for " + a->label + " (Esc or pad B: keep it as it is)"
             : "Press the new pad button for " + a->label + " (Esc: keep it as it is)");
     refresh();
 }
@@ -135,12 +137,22 @@ void controlsscreen::onFrame() {
     if (!in) return endWait();
     platform::Engine& e = platform::engine();
     if (e.time().frameCount() == waitFrame_) return;  // the press that opened the wait
-    for (const std::string& k : in->keysPressedThisFrame()) {
+    // Esc, or B on the pad while a key is awaited (a player with only a pad in hand), keeps
+    // the action as it was.
+    const auto& padPresses = in->padButtonsPressedThisFrame();
+    const bool padBack = waitKey_ && std::find(padPresses.begin(), padPresses.end(), "b") != padPresses.end();
+    for (const std::string& k : in->keysPressedThisFrame())
         if (k == "escape") {
             endWait();
             say("Nothing changed.");
             return refresh();
         }
+    if (padBack) {
+        endWait();
+        say("Nothing changed.");
+        return refresh();
+    }
+    for (const std::string& k : in->keysPressedThisFrame()) {
         // The mouse's buttons are not keys to bind; every other key SDL names is.
         if (waitKey_ && platform::isKnownKeyName(k)) return answer(k);
     }

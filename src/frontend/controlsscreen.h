@@ -1,8 +1,8 @@
 // controlsscreen: the Controls panel of the settings. Lists every action of the input
 // system's table with its key and pad button, rebinds one when its key or pad cell is
 // pressed (the next key or pad button pressed becomes it; a key another action of the same
-// form has is refused, and the line says so), resets them all, and switches mouse look and
-// rumble. Every change is applied and saved by the input system at once.
+// form has is refused, and the line says so; Esc, or pad B while a key is awaited, keeps it),
+// resets them all, and switches mouse look and rumble. Every change is applied and saved by the input system at once.
 #pragma once
 
 #include <cstdint>

@@ -166,6 +166,12 @@ TEST_F(ControlsPanel, ConflictsAreRefusedAndSaidAndResetBringsTheFirstKeysBack) 
     EXPECT_EQ(input->bindings().find("Pause")->keys, (std::vector<std::string>{"p"})) << "Esc leaves it as it was";
     EXPECT_TRUE(shown("ControlsPanel")) << "and does not close the panel while it waits";
 
+    click(row("Fire") + "/Key");
+    pad("b");  // a player with only a pad in hand
+    EXPECT_EQ(input->bindings().find("Fire")->keys, (std::vector<std::string>{"j"})) << "pad B keeps a key as it was";
+    EXPECT_NE(text("ControlsPanel/Window/Status").find("Nothing changed"), std::string::npos);
+    EXPECT_TRUE(shown("ControlsPanel")) << "and B does not also close the panel";
+
     click("ControlsPanel/Window/Reset");
     EXPECT_TRUE(input->bindings().isDefault());
     EXPECT_EQ(text(row("Jump") + "/Key/Text"), "Space");
