@@ -75,6 +75,8 @@ void UISystem::handleNavigation() {
     }
     navStick_ = stick;
 
+    // Nothing to step and nothing shown: no need to look over the screen (most frames of play).
+    if (dir == glm::vec2(0.0f) && !focusShown_) return;
     const std::vector<Component*> targets = navigationTargets();
     Component* current = navFocus_.get();
     if (current && std::find(targets.begin(), targets.end(), current) == targets.end()) {
