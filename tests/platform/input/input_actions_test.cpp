@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <SDL2/SDL.h>
@@ -154,6 +155,27 @@ TEST(ControllerDatabase, MappingsFromTheDataFolderReachSdl) {
     EXPECT_EQ(input.loadControllerDatabase(file.string() + ".missing", &error), -1);
     EXPECT_FALSE(error.empty());
     std::filesystem::remove(file);
+}
+
+TEST(ControllerDatabase, TheEnvironmentsMappingIsHonouredWhenControllersStart) {
+    // A made-up pad again, taught only by SDL_GAMECONTROLLERCONFIG.
+    const char* guid = "03000000adde0000efbe000000000000";
+    const std::string line = std::string(guid) + ",Ironshift Env Pad,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,";
+    ::setenv("SDL_GAMECONTROLLERCONFIG", line.c_str(), 1);
+    {
+        InputSystem input(true);
+        std::string error;
+        if (input.loadControllerDatabase("/nonexistent/gamecontrollerdb.txt", &error) < 0 &&
+            error.find("no game controller support") != std::string::npos) {
+            ::unsetenv("SDL_GAMECONTROLLERCONFIG");
+            GTEST_SKIP() << "SDL's controller subsystem does not start here";
+        }
+        char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+        ASSERT_NE(mapping, nullptr);
+        EXPECT_NE(std::string(mapping).find("Ironshift Env Pad"), std::string::npos);
+        SDL_free(mapping);
+    }
+    ::unsetenv("SDL_GAMECONTROLLERCONFIG");
 }
 
 }  // namespace
