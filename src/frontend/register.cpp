@@ -3,6 +3,7 @@
 
 #include "frontend/LoadSplash.h"
 #include "frontend/MainMenu.h"
+#include "frontend/controlsscreen.h"
 #include "frontend/crosspromoz.h"
 #include "frontend/feedback.h"
 #include "frontend/gunselection.h"
@@ -19,4 +20,5 @@ void registerFrontendTypes(platform::Registry& r) {
     settingscript::registerType(r);
     feedback::registerType(r);
     crosspromoz::registerType(r);
+    controlsscreen::registerType(r);
 }
