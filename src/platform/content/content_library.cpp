@@ -570,9 +570,13 @@ void ContentLibrary::build(ParsedScene& parsed, Scene& scene) {
     for (const auto& [name, t] : parsed.localTemplates) t->owner_ = &parsed;
     const ParsedScene* saved = currentLocal_;
     currentLocal_ = &parsed;
+    // A scene whose objects' tree was let go after its last build reads it again from its text.
+    if (parsed.doc.is_null() && parsed.text && !splitTemplates(*parsed.text, parsed)) parsed.doc = json::parse(*parsed.text);
     // Every object and field exists before the first one activates.
     std::vector<std::unique_ptr<SceneObject>> roots = buildTrees(rootsOf(parsed.doc, false), scene, &parsed);
     currentLocal_ = saved;
+    // Kept as text, the objects' tree is not needed until the scene is built again (a restart).
+    if (parsed.text && !parsed.templateText.empty()) parsed.doc = json();
     for (auto& r : roots) scene.attach(std::move(r), nullptr);
 }
 

@@ -76,7 +76,8 @@ struct ParsedScene {
     // template is in it; `doc` then holds every other member.
     std::shared_ptr<const std::string> text;
     std::vector<JsonMember> templateText;
-    nlohmann::json doc;  // its own templates point into it until it is built (then they are text)
+    nlohmann::json doc;  // its own templates point into it until it is built (then they are text);
+                         // kept as text, its objects' tree is let go once built and read again for the next build
     std::string error;  // syntax or read error; empty when parsed
     bool checked = false;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> localTemplates;
