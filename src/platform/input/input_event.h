@@ -22,10 +22,10 @@ struct PointerSample {
 };
 
 struct InputEvent {
-    enum class Kind { Key, PadButton, PadStick, Pointer, PadConnected, Script };
+    enum class Kind { Key, PadButton, PadStick, Pointer, PadConnected, Focus, Script };
     Kind kind = Kind::Key;
     std::string name;      // Key, PadButton: the normalized key or button name
-    bool down = false;     // Key, PadButton: pressed; PadConnected: connected
+    bool down = false;     // Key, PadButton: pressed; PadConnected: connected; Focus: the window has the keyboard
     glm::vec2 vec{0.0f};   // PadStick: raw stick (y down); Pointer: position in window pixels
     int id = 0;            // Pointer: its id
     PointerSample::Kind pointer = PointerSample::Kind::Down;  // Pointer

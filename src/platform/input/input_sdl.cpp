@@ -76,6 +76,11 @@ void feedTrigger(InputSystem& input, bool& held, const char* name, Sint16 raw) {
 void SdlInput::feed(InputSystem& input, const SDL_Event& e) {
     InputSystem::Devices* devices = input.devices_.get();
     switch (e.type) {
+        case SDL_WINDOWEVENT:
+            // Through the queue like any input, so a recording pauses where the player's game did.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                input.queueFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;

@@ -103,6 +103,7 @@ void InputSystem::saveState(json& state) const {
         {"pad", sourcesOf(pad_)},           {"key_bindings", bindings(keyToButton_)}, {"pad_bindings", bindings(padToButton_)},
         {"mouse", {mouse_.x, mouse_.y}},    {"stick", {stick_.x, stick_.y}},     {"stick_queued", {stickQueued_.x, stickQueued_.y}},
         {"pads", padCount_},                {"taps", taps},                      {"dead_zone", deadZone},
+        {"focused", focused_},
     };
 }
 
@@ -127,6 +128,14 @@ bool InputSystem::restoreState(const json& state, std::string* error) {
         if (error) *error = "input state: \"pads\", \"taps\" or \"dead_zone\" is missing or wrong";
         return false;
     }
+    // Older checkpoints have no focus: the window had it.
+    if (const auto f = j.find("focused"); f != j.end()) {
+        if (!f->is_boolean()) {
+            if (error) *error = "input state: \"focused\" must be true or false";
+            return false;
+        }
+        r.focused = f->get<bool>();
+    }
     for (const json& t : *taps) {
         if (!t.is_string()) {
             if (error) *error = "input state: \"taps\" must hold button names";
@@ -147,6 +156,7 @@ bool InputSystem::restoreState(const json& state, std::string* error) {
     padCount_ = pads->get<int>();
     tapsToRelease_ = std::move(r.taps);
     deadZone = dead->get<float>();
+    focused_ = r.focused;
     queue_.clear();
     pointers_.clear();
     return true;

@@ -39,6 +39,12 @@ public:
     bool getPadButton(std::string_view name) const;    // a controller button held ("a", "start")
     bool getPadButtonDown(std::string_view name) const;
     bool padConnected() const { return padCount_ > 0; }
+    // False while another application has the keyboard (the window lost its focus).
+    bool windowFocused() const { return focused_; }
+    // True when the player did something this frame: a key, pad button or pointer went down,
+    // the stick left its dead zone, or a script pressed or clicked. The bot's own hand (touch
+    // sources) is not the player's.
+    bool playerActed() const { return acted_; }
     glm::vec2 mousePosition() const { return mouse_; }
     // Pointer presses, moves and releases applied this frame, in order.
     const std::vector<PointerSample>& pointerSamples() const { return pointers_; }
@@ -49,6 +55,7 @@ public:
     void queuePadStick(glm::vec2 stick);  // raw left stick, -1..1, y down as devices report it
     void queuePointer(int id, PointerSample::Kind kind, glm::vec2 position);
     void queuePadConnected(bool connected);
+    void queueFocus(bool focused);  // the window gained or lost the keyboard focus
     // The window size in pixels (for finger positions, which SDL gives in 0..1).
     void setScreenSize(glm::vec2 size) { screen_ = size; }
 
@@ -105,6 +112,8 @@ private:
     glm::vec2 stick_{0.0f};
     glm::vec2 stickQueued_{0.0f};  // the stick as the queued events leave it
     int padCount_ = 0;
+    bool focused_ = true;
+    bool acted_ = false;
     InputScript script_;
     std::size_t nextAction_ = 0;
     std::function<void(const std::string&)> clickHandler_;
@@ -119,6 +128,7 @@ private:
         std::multimap<std::string, std::string, std::less<>> keyToButton, padToButton;
         glm::vec2 mouse{0.0f}, stick{0.0f}, stickQueued{0.0f};
         std::vector<std::string> taps;
+        bool focused = true;
     };
 
     void applyKey(const std::string& key, int source, bool down);
