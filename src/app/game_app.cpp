@@ -37,6 +37,7 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/ad_overlay.h"
+#include "platform/ui/display_control.h"
 #include "platform/ui/notice_line.h"
 #include "platform/ui/save_notice.h"
 #include "platform/ui/ui_system.h"
@@ -212,6 +213,10 @@ int runGame(const Options& given) {
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
     engine.addSystem(std::make_unique<platform::RenderSystem>(window.get()));
+    // The player's display settings; a replay lays out as its recording did and saves nothing.
+    auto& display = engine.addSystem(std::make_unique<platform::DisplayControl>(
+        window.get(), replaying ? std::filesystem::path() : platform::DisplaySettings::fileIn(dataDir)));
+    display.load();
     platform::NoticeLine notice;
     window->setInput(&input);
     window->addOverlayDrawer([&ui, &engine] { ui.draw(engine); });

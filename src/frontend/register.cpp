@@ -4,6 +4,7 @@
 #include "frontend/LoadSplash.h"
 #include "frontend/MainMenu.h"
 #include "frontend/crosspromoz.h"
+#include "frontend/displaysettings.h"
 #include "frontend/feedback.h"
 #include "frontend/gunselection.h"
 #include "frontend/levelselection.h"
@@ -19,4 +20,5 @@ void registerFrontendTypes(platform::Registry& r) {
     settingscript::registerType(r);
     feedback::registerType(r);
     crosspromoz::registerType(r);
+    displaysettings::registerType(r);
 }
