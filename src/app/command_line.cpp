@@ -61,6 +61,8 @@ std::string helpText() {
                          nothing it earns is saved
   --autoplay-once        the bot plays the current level only; the game quits 1 s after its
                          end panel shows
+  --attract-delay S      seconds the main menu waits untouched before the bot plays a demo
+                         round behind a "press any key" banner (default 30; 0: never)
   --help                 this text
 )";
 }
@@ -96,6 +98,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-once") {
             o.autoplay = true;
             o.autoplayOnce = true;
+        } else if (a == "--attract-delay") {
+            if (!value(v)) return result;
+            if (!parseNumber(v, o.attractDelay) || !(o.attractDelay >= 0.0) || o.attractDelay > 86400.0)
+                return bad(v, "seconds from 0 to 86400");
         } else if (a == "--dt") {
             if (!value(v)) return result;
             if (!parseNumber(v, o.dt) || o.dt <= 0.0 || o.dt > 10.0) return bad(v, "seconds between 0 and 10");

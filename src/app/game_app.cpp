@@ -17,6 +17,7 @@
 #include "app/type_registry.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/scratch_store.h"
+#include "frontend/AttractMode.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_library.h"
@@ -209,6 +210,13 @@ int runGame(const Options& given) {
         bot.oneLevel = o.autoplayOnce;
         engine.addSystem(std::make_unique<autoplay::Autoplay>(input, ui, bot));
     }
+    // The menu's demo round (not under --autoplay, where the bot plays already).
+    AttractMode* attract = nullptr;
+    if (!o.autoplay && o.attractDelay > 0.0) {
+        AttractSettings demo;
+        demo.idleSeconds = o.attractDelay;
+        attract = &engine.addSystem(std::make_unique<AttractMode>(input, ui, demo));
+    }
     engine.addSystem(std::make_unique<platform::PhysicsSystem>());
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
@@ -223,6 +231,7 @@ int runGame(const Options& given) {
     window->addOverlayDrawer([&ads, &engine] { ads.draw(engine); }, 10);
     window->addOverlayDrawer([&saveNotice, &engine] { saveNotice.draw(engine); }, 20);
     window->addOverlayDrawer([&notice, &engine] { notice.draw(engine.time().realTime()); }, 30);
+    if (attract) window->addOverlayDrawer([attract, &engine] { attract->drawBanner(engine.time().realTime()); }, 25);
     if (!o.inputScript.empty() && !input.loadScript(o.inputScript, &error)) return fail("bad input script: " + error);
 
     // The state the run starts from: the first thing a recording keeps, or the replayed one put back.

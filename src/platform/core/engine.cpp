@@ -105,6 +105,7 @@ bool Engine::activate(const std::string& sceneName, const ParsedScene& constPars
     scene_->teardown();
     scene_.reset();
     scheduler_.dropDead();
+    for (auto& s : systems_) s->betweenScenes(*this, sceneName);
     scene_ = std::make_unique<Scene>(*this, sceneName);
     if (sceneStartObserver_) sceneStartObserver_(sceneName);
     currentParsed_ = std::make_shared<ParsedScene>();

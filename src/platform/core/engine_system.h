@@ -19,6 +19,7 @@ public:
     virtual void afterRoutines(Engine&) {}            // before late frame steps (animation)
     virtual void render(Engine&) {}                   // last in the frame
     virtual void sceneUnloading(Engine&, Scene&) {}   // the outgoing scene is about to go
+    virtual void betweenScenes(Engine&, const std::string& /*next*/) {}  // the outgoing scene is gone, nothing of the next built yet
     virtual void sceneActivated(Engine&, Scene&) {}   // a new scene has just been built
 
     // State the system keeps across scenes, for a recording's checkpoint: written into and

@@ -22,6 +22,14 @@ struct InputSystem::Devices {
         auto it = fingers.find({t, f});
         if (it != fingers.end()) return it->second;
         if (!create) return -1;
+        // Ids from InputSystem::kGamePointers up are the game's own fingers: wrap round below them.
+        auto inUse = [&](int id) {
+            for (const auto& [key, used] : fingers)
+                if (used == id) return true;
+            return false;
+        };
+        if (nextFinger >= InputSystem::kGamePointers) nextFinger = 1;
+        while (inUse(nextFinger)) nextFinger = nextFinger + 1 >= InputSystem::kGamePointers ? 1 : nextFinger + 1;
         const int id = nextFinger++;
         fingers[{t, f}] = id;
         return id;

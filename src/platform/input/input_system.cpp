@@ -20,7 +20,7 @@ bool isPlayerAction(const InputEvent& e, float deadZone) {
         case InputEvent::Kind::Key:
         case InputEvent::Kind::PadButton: return e.down;
         case InputEvent::Kind::PadStick: return std::hypot(e.vec.x, e.vec.y) > deadZone;
-        case InputEvent::Kind::Pointer: return e.pointer == PointerSample::Kind::Down;
+        case InputEvent::Kind::Pointer: return e.pointer == PointerSample::Kind::Down && e.id < InputSystem::kGamePointers;
         case InputEvent::Kind::PadConnected:
         case InputEvent::Kind::Focus: return false;
         case InputEvent::Kind::Script:

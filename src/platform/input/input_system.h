@@ -41,9 +41,11 @@ public:
     bool padConnected() const { return padCount_ > 0; }
     // False while another application has the keyboard (the window lost its focus).
     bool windowFocused() const { return focused_; }
+    // Pointer ids from here up are the game's own fingers (the bot's), never a device's.
+    static constexpr int kGamePointers = 900;
     // True when the player did something this frame: a key, pad button or pointer went down,
     // the stick left its dead zone, or a script pressed or clicked. The bot's own hand (touch
-    // sources) is not the player's.
+    // sources and pointers from kGamePointers) is not the player's.
     bool playerActed() const { return acted_; }
     glm::vec2 mousePosition() const { return mouse_; }
     // Pointer presses, moves and releases applied this frame, in order.
