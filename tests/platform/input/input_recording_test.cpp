@@ -78,6 +78,13 @@ InputEvent padConnected(bool on) {
     return e;
 }
 
+InputEvent focus(bool on) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Focus;
+    e.down = on;
+    return e;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EventJson,
     ::testing::Values(EventCase{"key down", key("left shift", true)}, EventCase{"key up", key("return", false)},
@@ -87,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"finger move", pointer(3, PointerSample::Kind::Move, {1.0e-7f, 719.0f})},
                       EventCase{"pointer release", pointer(0, PointerSample::Kind::Up, {0, 0})},
                       EventCase{"pad connected", padConnected(true)}, EventCase{"pad gone", padConnected(false)},
+                      EventCase{"window focus lost", focus(false)}, EventCase{"window focus back", focus(true)},
                       EventCase{"script axis", scripted("axis Vertical 0.123456789")},
                       EventCase{"script button tap", scripted("button Jump tap")}, EventCase{"script key", scripted("key f9 down")},
                       EventCase{"script key named in two words", scripted("key lshift up")},
@@ -119,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEventCase{"script axis out of range", R"({"script":"axis","name":"Vertical","value":7})", "-1..1"},
                       BadEventCase{"script key tapped", R"({"script":"key","name":"w","press":"tap"})", "down or up"},
                       BadEventCase{"script button without a name", R"({"script":"button","press":"tap"})", "name"},
+                      BadEventCase{"focus as a word", R"({"focus":"yes"})", "true or false"},
                       BadEventCase{"nothing known", R"({"mouse":1})", "unknown input event"}),
     testsupport::NameFromLabel{});
 
@@ -213,6 +222,7 @@ TEST_F(InputRecording, ACheckpointPutsEveryHeldInputBack) {
     input->queuePadButton("a", true);
     input->queuePadStick({0.0f, -1.0f});
     input->queuePointer(0, PointerSample::Kind::Move, {5, 6});
+    input->queueFocus(false);
     input->setTouchButton("Fire", platform::kTouchBase, true);
     script("0 axis Vertical 0.25\n0 button Boost tap\n");
     step();
@@ -231,6 +241,7 @@ TEST_F(InputRecording, ACheckpointPutsEveryHeldInputBack) {
     EXPECT_TRUE(fresh.getButton("Fire"));
     EXPECT_TRUE(fresh.padConnected());
     EXPECT_EQ(fresh.mousePosition(), glm::vec2(5, 6));
+    EXPECT_FALSE(fresh.windowFocused()) << "a replay from here starts in the background, as the run was";
     EXPECT_FALSE(fresh.getButtonDown("Jump")) << "edges belong to the frame they happened in";
     json again;
     fresh.saveState(again);
