@@ -44,11 +44,12 @@ def row(k, name, caption, value_id, controls):
                            pivot=(1, 0.5), children=[value_label(value_id)]))
     else:
         (down_caption, down_op, down_key), (up_caption, up_op, up_key) = controls
-        kids.append(button("Down", down_caption, (1, 0.5), (-180, 0), (50, 40), [call(PANEL, down_op)], down_key,
+        # Wide enough that the key hint in the corner stays clear of the sign.
+        kids.append(button("Down", down_caption, (1, 0.5), (-160, 0), (70, 40), [call(PANEL, down_op)], down_key,
                            color=BLUE, font=26, pivot=(1, 0.5)))
-        kids.append(obj("Shown", comps=[ui.rect((1, 0.5), (-56, 0), (124, 40), (1, 0.5))],
+        kids.append(obj("Shown", comps=[ui.rect((1, 0.5), (-70, 0), (90, 40), (1, 0.5))],
                         children=[value_label(value_id)]))
-        kids.append(button("Up", up_caption, (1, 0.5), (0, 0), (50, 40), [call(PANEL, up_op)], up_key,
+        kids.append(button("Up", up_caption, (1, 0.5), (0, 0), (70, 40), [call(PANEL, up_op)], up_key,
                            color=BLUE, font=26, pivot=(1, 0.5)))
     return obj(name, comps=[ui.rect((0.5, 1), (0, y), (540, 42), (0.5, 1))], children=kids)
 

@@ -40,7 +40,8 @@ Color fromHsv(const Hsv& x, float alpha) {
 }
 
 // The hue bands that read as a signal's green or red, and where they go.
-constexpr float kGreenFrom = 75.0f, kGreenTo = 165.0f, kBlue = 205.0f;
+// The blue is deeper than the sky blue the minimap gives beacons, so the two stay apart.
+constexpr float kGreenFrom = 75.0f, kGreenTo = 165.0f, kBlue = 222.0f;
 constexpr float kRedBelow = 18.0f, kRedAbove = 340.0f, kOrange = 32.0f;
 constexpr float kSignalSaturation = 0.35f;
 

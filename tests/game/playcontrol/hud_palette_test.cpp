@@ -2,6 +2,7 @@
 // gameplay scene, and the minimap's markers the content gives the level's pickups and enemies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "gameplay_scene_fixture.h"
@@ -74,6 +75,9 @@ TEST_F(HudPalette, TheMinimapsHealthAndEnemyMarkersPartForColourBlindPlayers) {
     const Color h = platform::signalColour(health, SignalPalette::ColourBlind), e = platform::signalColour(enemy, SignalPalette::ColourBlind);
     EXPECT_GT(blueYellow(h) - blueYellow(e), 0.8f) << "health and enemy on the blue-yellow axis";
     EXPECT_LT(blueYellow(health) - blueYellow(enemy), 0.4f) << "as authored they differ mostly in red against green";
+    // The health markers' new blue must not become the beacons' sky blue.
+    const Color beacon = platform::signalColour(colourOf("checkpoint"), SignalPalette::ColourBlind);
+    EXPECT_GT(std::hypot(h.r - beacon.r, h.g - beacon.g, h.b - beacon.b), 0.3f);
 }
 
 }  // namespace
