@@ -93,7 +93,7 @@ void AttractMode::play(platform::Engine& engine) {
         leave(engine, "input");
         return;
     }
-    banner_.show(kBannerText, now, 0.5);
+    banner_.show(kBannerText, now, 2.0);  // renewed every frame: it never reaches its fade
     if (bot_) bot_->frameBegin(engine);
     const levelmanager* lm = levelmanager::instance.get();
     if (!lm || lm->outcome() == levelmanager::Outcome::None) return;
