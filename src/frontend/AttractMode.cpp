@@ -138,6 +138,26 @@ void AttractMode::finish(platform::Engine& engine) {
     idle_ = 0.0;
 }
 
+bool AttractMode::canSaveState(std::string* why) const {
+    if (!playing()) return true;
+    if (why) *why = "the menu's attract round is on";
+    return false;
+}
+
+void AttractMode::saveState(nlohmann::json& state) const { state["attract"] = {{"idle", idle_}}; }
+
+bool AttractMode::restoreState(const nlohmann::json& state, std::string* error) {
+    const auto it = state.find("attract");
+    if (it == state.end()) return true;  // a recording made without attract mode
+    const auto idle = it->is_object() ? it->find("idle") : it->end();
+    if (!it->is_object() || idle == it->end() || !idle->is_number() || !(idle->get<double>() >= 0.0)) {
+        if (error) *error = "attract state: \"idle\" must be seconds from 0";
+        return false;
+    }
+    idle_ = idle->get<double>();
+    return true;
+}
+
 void AttractMode::drawBanner(double now) const { banner_.draw(now); }
 
 void AttractMode::note(platform::Engine& engine, const std::string& event, const std::string& reason) const {

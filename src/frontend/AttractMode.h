@@ -60,6 +60,11 @@ public:
     void sceneUnloading(platform::Engine& engine, platform::Scene& scene) override;
     void betweenScenes(platform::Engine& engine, const std::string& next) override;
     void sceneActivated(platform::Engine& engine, platform::Scene& scene) override;
+    // A round's scratch store, sink and bot are not in a checkpoint: none is taken during one
+    // (a recording from the menu's start plays the round again). Between rounds: the idle clock.
+    bool canSaveState(std::string* why) const override;
+    void saveState(nlohmann::json& state) const override;
+    bool restoreState(const nlohmann::json& state, std::string* error) override;
 
 private:
     enum class State { Watching, Starting, Playing, Leaving };

@@ -26,6 +26,9 @@ public:
     // read from `state` under the system's own key. Restoring leaves the system as it was when
     // saved; false with a one-line message when the state is not the system's shape.
     virtual void saveState(nlohmann::json&) const {}
+    // False, with the reason, while the system holds something a checkpoint cannot keep (then
+    // no recording starts from this moment).
+    virtual bool canSaveState(std::string* /*why*/) const { return true; }
     virtual bool restoreState(const nlohmann::json&, std::string*) { return true; }
 };
 

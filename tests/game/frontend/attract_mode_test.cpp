@@ -202,6 +202,24 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"the pad's stick", [](InputSystem& i) { i.queuePadStick({0.0f, -1.0f}); }}),
     testsupport::NameFromLabel{});
 
+TEST_F(Attract, NoRecordingStartsInsideARound) {
+    // At each scene start, where recordings begin: what a checkpoint there would say.
+    std::vector<std::string> starts;
+    engine->setSceneStartObserver([&](const std::string& scene) {
+        nlohmann::json state;
+        std::string why;
+        const bool ok = engine->saveState(state, &why);
+        starts.push_back(scene + (ok ? (state["systems"].contains("attract") ? ": kept" : ": no attract state") : ": refused, " + why));
+    });
+    startRound();
+    input->queueKey("escape", true);
+    step(2);
+    store.armed = false;
+    ASSERT_EQ(sceneName(), "mainmenu");
+    EXPECT_EQ(starts, (std::vector<std::string>{"mainmenu: kept", "gameplay: refused, the menu's attract round is on", "mainmenu: kept"}))
+        << "the round's own store and bot are in no checkpoint; the menu after it is";
+}
+
 TEST_F(Attract, OnlyTheMainPanelLeftAloneStartsARound) {
     openMenu();
     const MainMenu* menu = engine->scene().findObjectOfType<MainMenu>();
