@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/content/registry.h"
@@ -30,6 +31,9 @@ using namespace platform;
 
 namespace {
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+// The on-foot states a jump may start from: the walk, and the robot's run.
+bool onFoot(const std::string& state) { return state == "Grounded" || state == "Run"; }
+constexpr float kRestingRise = 0.1f;  // m/s
 }
 
 void ThirdPersonCharacter::onStart() {
@@ -45,7 +49,7 @@ void ThirdPersonCharacter::onStart() {
     m_OrigGroundCheckDistance = m_GroundCheckDistance;
 }
 
-void ThirdPersonCharacter::Move(glm::vec3 move, bool crouch, bool jump) {
+void ThirdPersonCharacter::Move(glm::vec3 move, bool crouch, bool jump, bool run) {
     if (glm::length(move) > 1.0f) move = glm::normalize(move);
     move = transform().inverseTransformDirection(move);
     CheckGroundStatus();
@@ -64,7 +68,7 @@ void ThirdPersonCharacter::Move(glm::vec3 move, bool crouch, bool jump) {
     ScaleCapsuleForCrouching(crouch);
     PreventStandingInLowHeadroom();
 
-    UpdateAnimator(move);
+    UpdateAnimator(move, run);
 }
 
 void ThirdPersonCharacter::CheckGroundStatus() {
@@ -92,7 +96,7 @@ void ThirdPersonCharacter::ApplyExtraTurnRotation() {
 
 void ThirdPersonCharacter::HandleGroundedMovement(bool crouch, bool jump) {
     Animator* a = m_Animator.get();
-    if (crouch || !jump || !a || a->currentStateName(0) != "Grounded") return;
+    if (crouch || !jump || !a || !onFoot(a->currentStateName(0))) return;
     if (Rigidbody* rb = m_Rigidbody.get()) {
         const glm::vec3 v = rb->velocity();
         rb->setVelocity(glm::vec3(v.x, m_JumpPower, v.z));
@@ -112,8 +116,10 @@ void ThirdPersonCharacter::HandleAirborneMovement() {
     PhysicsSystem* physics = PhysicsSystem::current();
     const glm::vec3 g = physics ? physics->gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
     rb->addForce(g * m_GravityMultiplier - g, ForceMode::Force);
-    // A short probe while rising keeps the take-off from reading as ground.
-    m_GroundCheckDistance = rb->velocity().y < 0.0f ? m_OrigGroundCheckDistance : 0.01f;
+    // A short probe while rising keeps the take-off from reading as ground. A body come to
+    // rest reads a hair of upward speed after the contact pushes it out of the ground; that
+    // is no rise, or a hard landing would leave the form stuck in the air on the ground.
+    m_GroundCheckDistance = rb->velocity().y <= kRestingRise ? m_OrigGroundCheckDistance : 0.01f;
 }
 
 bool ThirdPersonCharacter::headroomBlocked() {
@@ -155,11 +161,13 @@ void ThirdPersonCharacter::PreventStandingInLowHeadroom() {
     if (!m_Crouching && headroomBlocked()) m_Crouching = true;
 }
 
-void ThirdPersonCharacter::UpdateAnimator(glm::vec3 move) {
+void ThirdPersonCharacter::UpdateAnimator(glm::vec3 move, bool run) {
     Animator* a = m_Animator.get();
     if (!a) return;
     const float dt = static_cast<float>(engine().time().deltaTime());
     a->setFloat("Forward", m_ForwardAmount, 0.1f, dt);
+    // The run's own clip carries the body further per stride; the controller decides when.
+    if (a->hasParameter("Run")) a->setBool("Run", run && !m_Crouching);
     // The tiger gets its own push on top of the root motion.
     if (move.z != 0.0f && object().name() == "dino")
         transform().translate(glm::vec3(0.0f, 0.0f, m_MoveSpeedMultiplier), Space::Self);

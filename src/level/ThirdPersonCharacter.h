@@ -47,8 +47,9 @@ public:
     platform::ObjectRef effect1;
 
     // One step of movement: move is a world direction whose length is the wanted
-    // speed fraction (cut to 1); called once per physics step.
-    void Move(glm::vec3 move, bool crouch, bool jump);
+    // speed fraction (cut to 1); called once per physics step. `run` asks a controller that
+    // has a "Run" parameter (the robot's) for its run; others ignore it.
+    void Move(glm::vec3 move, bool crouch, bool jump, bool run = false);
 
     void onStart() override;
     // Root-motion hand-over: the animator's travel becomes the body's horizontal velocity.
@@ -62,7 +63,7 @@ private:
     void HandleAirborneMovement();
     void ScaleCapsuleForCrouching(bool crouch);
     void PreventStandingInLowHeadroom();
-    void UpdateAnimator(glm::vec3 move);
+    void UpdateAnimator(glm::vec3 move, bool run);
     void CheckGroundStatus();
     void ApplyExtraTurnRotation();
     bool headroomBlocked();  // the sphere above the body meets something solid

@@ -33,11 +33,13 @@ void ThirdPersonUserControl::onFrame() {
 
 void ThirdPersonUserControl::onPhysics() {
     float h = 0.0f, v = 0.0f;
-    bool crouch = false;
+    bool crouch = false, run = false;
     if (InputSystem* input = engine().system<InputSystem>()) {
         h = input->getAxis("Horizontal");
         v = input->getAxis("Vertical");
-        crouch = input->getKey("c") || input->getButton("Crouch");  // key or the on-screen Crouch
+        // Key or the on-screen Crouch; the key is no crouch while play is held.
+        crouch = (input->getKey("c") && !input->playHeld()) || input->getButton("Crouch");
+        run = input->getButton("Run");  // the on-screen Run, held by its key or pad button too
     }
     if (SceneObject* cam = m_Cam.get()) {
         const Transform& t = cam->transform();
@@ -48,6 +50,6 @@ void ThirdPersonUserControl::onPhysics() {
     } else {
         m_Move = v * glm::vec3(0.0f, 0.0f, 1.0f) + h * glm::vec3(1.0f, 0.0f, 0.0f);
     }
-    if (ThirdPersonCharacter* c = m_Character.get()) c->Move(m_Move, crouch, m_Jump);
+    if (ThirdPersonCharacter* c = m_Character.get()) c->Move(m_Move, crouch, m_Jump, run);
     m_Jump = false;
 }

@@ -1,5 +1,5 @@
-// ThirdPersonUserControl: turns the stick, the "Jump" button and the crouch key
-// into a camera-relative move for the ThirdPersonCharacter on the same object.
+// ThirdPersonUserControl: turns the stick, the "Jump" button, the crouch key and the
+// "Run" button into a camera-relative move for the ThirdPersonCharacter on the same object.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -25,7 +25,7 @@ public:
     void onStart() override;
     // Latches a "Jump" press until the next physics step uses it.
     void onFrame() override;
-    // Reads the axes and the crouch key and moves the character.
+    // Reads the axes, the crouch key and the run button and moves the character.
     void onPhysics() override;
 
     // Content name, authored fields and operations (the table opens the .cpp).

@@ -73,7 +73,8 @@ void flyingcontrol::onPhysics() {
         h = input->getAxis("Horizontal");
         v = input->getAxis("Vertical");
         up = input->getButton("Jump");
-        down = input->getKey("c") || input->getButton("Descend");  // key or the on-screen Down
+        // Key or the on-screen Down; the key is no descent while play is held.
+        down = (input->getKey("c") && !input->playHeld()) || input->getButton("Descend");
     }
 
     // Yaw about world up only; the body's lean is cosmetic.

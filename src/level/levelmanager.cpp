@@ -15,6 +15,7 @@
 #include "platform/content/content_library.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/services/analytics.h"
 #include "platform/services/app_services.h"
 #include "platform/services/log.h"
@@ -129,6 +130,7 @@ bool levelmanager::decide(Outcome o, FailReason why) {
         if (o == Outcome::Lost) j["reason"] = reasonName(failReason_);
         if (const auto s = playSeconds()) j["seconds"] = *s;
     });
+    holdPlayerInput();
     return true;
 }
 
@@ -150,6 +152,15 @@ std::optional<double> levelmanager::playSeconds() const {
     if (!playStarted_) return std::nullopt;
     const double end = playEnded_ ? *playEnded_ : scene().engine().time().time();
     return end - *playStarted_;
+}
+
+void levelmanager::setBriefingOpen(bool open) {
+    briefingOpen_ = open;
+    holdPlayerInput();
+}
+
+void levelmanager::holdPlayerInput() {
+    if (platform::InputSystem* input = scene().engine().system<platform::InputSystem>()) input->setPlayHeld(playerInputHeld());
 }
 
 bool levelmanager::openOutcomePanel(Outcome o) {
@@ -313,22 +324,26 @@ void levelmanager::CartoFlyingCar() { instantSwitch(kCar, kFlyingCar); }
 void levelmanager::FlyingCartoCar() { instantSwitch(kFlyingCar, kCar); }
 
 void levelmanager::rt() {
+    if (outcome_ != Outcome::None) return;
     endTransform(kTiger, 0);
     makeCurrent(kTiger);
 }
 
 void levelmanager::tr() {
+    if (outcome_ != Outcome::None) return;
     endTransform(kRobot, 1);
     makeCurrent(kRobot);
 }
 
 void levelmanager::rc() {
+    if (outcome_ != Outcome::None) return;
     endTransform(kCar, 2);
     raise(player(kCar), kCarLift);
     makeCurrent(kCar);
 }
 
 void levelmanager::cr() {
+    if (outcome_ != Outcome::None) return;
     endTransform(kRobot, 3);
     raise(player(kRobot), -kRobotDrop);
     makeCurrent(kRobot);

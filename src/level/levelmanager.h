@@ -76,7 +76,8 @@ public:
     void CartoRobot();
     void CartoFlyingCar();
     void FlyingCartoCar();
-    // Their completions, run 2 s of game time after the switch.
+    // Their completions, run 2 s of game time after the switch; a level decided in between
+    // holds the switch where it is, behind its panel.
     void rt();
     void tr();
     void rc();
@@ -129,6 +130,12 @@ public:
     void startPlayClock();
     std::optional<double> playSeconds() const;
 
+    // The player's input is held (no steering, no form switch, no action) while the briefing
+    // waits for its start and once the level is decided, until a panel button leaves it.
+    bool playerInputHeld() const { return briefingOpen_ || outcome_ != Outcome::None; }
+    // The play-state controller tells when the briefing opens and when its start closes it.
+    void setBriefingOpen(bool open);
+
     void onCreate() override;
     void onStart() override;
 
@@ -146,9 +153,12 @@ private:
     FailReason failReason_ = FailReason::None;
     std::optional<double> playStarted_;  // game time of the mission's start
     std::optional<double> playEnded_;    // game time of the deciding ending
+    bool briefingOpen_ = false;
 
     // decideOutcome, with the reason of a loss.
     bool decide(Outcome o, FailReason why);
+    // Hands playerInputHeld() to the input system.
+    void holdPlayerInput();
 
     // A transformation that plays Trans[t] while no form is active.
     void beginTransform(int from, int to, int trans, const char* completion);

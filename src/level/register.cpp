@@ -4,6 +4,7 @@
 #include "level/Spawner.h"
 #include "level/ThirdPersonCharacter.h"
 #include "level/ThirdPersonUserControl.h"
+#include "level/VehicleReset.h"
 #include "level/avoidtrafic.h"
 #include "level/checkpoint.h"
 #include "level/enemycounter.h"
@@ -45,4 +46,5 @@ void registerLevelTypes(platform::Registry& r) {
     avoidtrafic::registerType(r);
     rotatetyre::registerType(r);
     levelset::registerType(r);
+    VehicleReset::registerType(r);
 }

@@ -57,4 +57,8 @@ platform::Routine missions::missionbottomread() {
     }
 }
 
-void missions::skipstartstatement() { startRoutine(missionbottomread(), "missionbottomread"); }
+void missions::skipstartstatement() {
+    stopRoutine("missionbottomread");
+    const std::string* statement = platform::listEntry(bottomstatements, n, "missions", "bottomstatements");
+    if (statement && missionbottom) missionbottom->setText(*statement);
+}

@@ -32,7 +32,7 @@ public:
 
     // A new run of the typewriter; the caller hands it to the engine.
     platform::Routine missionbottomread();
-    // Starts another run on this behaviour (a run still typing goes on too).
+    // Finishes the typing at once: the typewriter stops and the whole statement shows.
     void skipstartstatement();
 
     // Scene start: the statement index from the saved level.

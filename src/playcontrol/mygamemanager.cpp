@@ -72,6 +72,11 @@ void mygamemanager::onStart() {
         ads->showLargeBanner(platform::BannerPosition::TopLeft);
     }
     platform::engine().setTimeScale(1.0);
+    if (missionpanel && missionpanel->activeInHierarchy()) briefingOpen(true);
+}
+
+void mygamemanager::briefingOpen(bool open) {
+    if (levelmanager* lm = object().getComponent<levelmanager>()) lm->setBriefingOpen(open);
 }
 
 void mygamemanager::hideBanners() {
@@ -171,6 +176,7 @@ void mygamemanager::Paused() {
     advertHook();
     playcontrol::logGameplayEvent("GP_Pause_M_");
     playButtonSound();
+    scaleBeforePause_ = platform::engine().time().timeScale();
     platform::engine().setTimeScale(0.0);
     setActive(pausedpanel, true);
 }
@@ -179,12 +185,13 @@ void mygamemanager::Resume() {
     hideBanners();
     playButtonSound();
     setActive(pausedpanel, false);
-    platform::engine().setTimeScale(1.0);
+    platform::engine().setTimeScale(scaleBeforePause_);
 }
 
 void mygamemanager::Mission() {
     platform::engine().setTimeScale(0.0);
     setActive(missionpanel, true);
+    briefingOpen(true);
 }
 
 void mygamemanager::Startmission() {
@@ -197,6 +204,7 @@ void mygamemanager::Startmission() {
         lm->startPlayClock();
     }
     setActive(missionpanel, false);
+    briefingOpen(false);
 }
 
 void mygamemanager::Timeup() {
@@ -205,6 +213,7 @@ void mygamemanager::Timeup() {
 }
 
 void mygamemanager::Next() {
+    if (!beginLeaving()) return;
     playButtonSound();
     statics::MainMenu::gameplayback = true;
     // A plain load: the menu appears the moment it is loaded.
@@ -212,6 +221,7 @@ void mygamemanager::Next() {
 }
 
 void mygamemanager::Next1() {
+    if (!beginLeaving()) return;
     playButtonSound();
     statics::MainMenu::gameplayback = true;
     const int level = savedkeys::getInt(savedkeys::selectedlevel);
@@ -221,15 +231,23 @@ void mygamemanager::Next1() {
 }
 
 void mygamemanager::Restart() {
+    if (!beginLeaving()) return;
     playButtonSound();
     setActive(loading, true);
     startRoutine(LoadYourAsyncScene(), "LoadYourAsyncScene");
 }
 
 void mygamemanager::Home() {
+    if (!beginLeaving()) return;
     playButtonSound();
     statics::MainMenu::gameplayback = false;
     startRoutine(LoadYourAsyncScene1(), "LoadYourAsyncScene1");
+}
+
+bool mygamemanager::beginLeaving() {
+    if (leaving_) return false;
+    leaving_ = true;
+    return true;
 }
 
 void mygamemanager::hidecontrols() { setActive(gameplaycontrols, false); }

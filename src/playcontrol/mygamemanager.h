@@ -44,14 +44,19 @@ public:
     void Failed();
     // Pause button: advert, event, click, freeze, pause panel.
     void Paused();
-    // Leaves the pause panel and lets time run.
+    // Leaves the pause panel; time runs again as it ran before the pause (a game frozen
+    // behind its success or failure panel stays frozen).
     void Resume();
     // Freezes the game behind the mission panel.
     void Mission();
-    // The mission panel's start: time runs, the countdown starts, the level comes alive.
+    // The mission panel's start: time runs, the countdown starts, the level comes alive, and
+    // the player's input is no longer held for the briefing.
     void Startmission();
     // Freezes the game behind the time-up panel.
     void Timeup();
+    // Leaving the level: once one of Next, Next1, Restart or Home has begun its load, the
+    // others (and a second press of the same) do nothing, so a double press on a panel
+    // loads one scene and raises the saved level once.
     // Back to the main menu (level selection) by a plain load that activates by itself.
     void Next();
     // The next level (stays at 40 after the last one), through the held-activation load.
@@ -71,13 +76,20 @@ public:
     // level's best time after it, the coins and the kills.
     static std::string resultText(std::optional<double> seconds, int bestMs, bool newBest, int coins, int kills);
 
-    // Scene start: the large banner top-left, time running, no countdown until the mission.
+    // Scene start: the large banner top-left, time running, no countdown until the mission;
+    // the player's input held while the mission panel is up.
     void onStart() override;
 
     // Content name, authored fields and operations (the table opens the .cpp).
     static void registerType(platform::Registry& r);
 
 private:
+    double scaleBeforePause_ = 1.0;
+    bool leaving_ = false;
+
+    // True the first time the level is left; false once a way out has begun.
+    bool beginLeaving();
+
     // Freezes the game (scheduled 4 s after a panel).
     void delays();
     // Held-activation loads of "gameplay" and "mainmenu".
@@ -94,4 +106,6 @@ private:
     void unlockNextLevel();
     // Saves the win's record and fills the success panel's lines and stars.
     void showResult();
+    // Tells the level controller whether the briefing holds the player's input.
+    void briefingOpen(bool open);
 };

@@ -11,7 +11,7 @@ button, and the hold-to-fire ones the left mouse button on the world):
               racks, each an animated shot ("shoot", "shoot1") whose event
               (Weaponanim / Weaponanim1, "true") lets the missile go
   flying car  hold J / mouse / right trigger: the nose guns or the spinning
-              rockets, switched with Q / pad Y
+              rockets, switched with E / pad Y (Q is the vehicles' reset)
   tiger       its Smash (E) breaks the building it strikes
 
 Everything here is added to what gameplay_forms, gameplay_hud and
@@ -435,7 +435,7 @@ def arm_controls(ui):
     _add(_by_id(ui, "controls_flyingcar"), children=[
         fire_hold("flyingcar", (-350, 50)),
         shot_button(None, "SwitchWeapon", "Guns / Rockets", (-350, 210),
-                    [("flyingcar", "SwitchWeapon", None)], "q", "y", PURPLE, size=(150, 70)),
+                    [("flyingcar", "SwitchWeapon", None)], "e", "y", PURPLE, size=(150, 70)),
     ])
 
 

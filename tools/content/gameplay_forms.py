@@ -192,6 +192,18 @@ def wheel_visual(spin=True):
 
 WHEELS = [("WheelFR", 0.82, 1.35), ("WheelFL", -0.82, 1.35), ("WheelRR", 0.82, -1.3), ("WheelRL", -0.82, -1.3)]
 
+# The car's balance: its centre of mass half a metre above the road, level with the
+# middle of its body, and stiff anti-roll bars. A centre lower than the body's middle let
+# every knock against a wall (and the boost pressing it there) lever the car onto its side
+# or up the wall.
+CAR_CENTRE_OF_MASS = (0, CAR_FLOOR + 0.5, 0.05)
+CAR_ANTI_ROLL = 20000
+
+
+def vehicle_reset():
+    """Held "Reset" (its button, Q, the pad's back) rights the vehicle on the nearest road."""
+    return {"type": "VehicleReset", "rideHeight": -CAR_FLOOR}
+
 
 def car(pos, yaw):
     f = CAR_FLOOR
@@ -205,14 +217,15 @@ def car(pos, yaw):
     comps = [
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5, "collisionDetection": 1},
         box_collider((1.8, 0.62, 4.2), (0, f + 0.62, 0)),
-        {"type": "CarController", "readInput": True, "centreOfMassTransform": ref("car_com"),
+        {"type": "CarController", "readInput": True, "centreOfMassTransform": ref("car_com"), "antiRoll": CAR_ANTI_ROLL,
          "wheelFrontRight": ref("car_wheelfr"), "wheelFrontLeft": ref("car_wheelfl"),
          "wheelRearRight": ref("car_wheelrr"), "wheelRearLeft": ref("car_wheelrl")},
         {"type": "aircontrol", "Car": ref("car"), "nossound": ref("car_nos"), "carnitro": ref("car_nitro"),
          "Cars": [ref("car_body")]},
+        vehicle_reset(),
     ]
     children = [body] + wheels + [
-        obj("CentreOfMass", oid="car_com", pos=(0, f + 0.35, 0.05)),
+        obj("CentreOfMass", oid="car_com", pos=CAR_CENTRE_OF_MASS),
         obj("NosSound", oid="car_nos", comps=[{"type": "AudioSource", "clip": "boost", "volume": 0.8, "spatial": True}]),
         obj("EngineSound", comps=[{"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True,
                                    "spatial": True, "volume": 0.35}]),
@@ -248,6 +261,7 @@ def flying_car(pos, yaw):
         box_collider((1.8, 0.62, 4.2), (0, f + 0.62, 0)),
         {"type": "flyingcontrol", "minHeight": 3.2, "body": ref("fc_model")},
         {"type": "wings", "wing": [ref("fc_wingl"), ref("fc_wingr")]},
+        vehicle_reset(),
     ]
     return obj("flyingcar", oid="flyingcar", tag="Player", active=False, pos=pos, rot=(0, yaw, 0),
                comps=comps, children=[model])
@@ -356,12 +370,22 @@ def transformations():
 
 # ---------------------------------------------------------------- cameras, landing dust, victory dance
 
+def camera_handling(target):
+    """How each form's camera moves. The walkers' orbit, and swing behind at a walker's
+    pace: as the stick is camera-relative, A/D then turn a walker in an arc (the further
+    the stick points from the view, the tighter) instead of circling it round the camera.
+    The cars' swing round fast, so a car in a turn is seen from behind."""
+    if target in ("robot", "dino"):
+        return {"orbit": True, "rotationDamping": 1.2, "maxSwingSpeed": 150}
+    return {"rotationDamping": 7}
+
+
 def camera_rigs():
     def rig(name, oid, target, distance, height, look):
+        chase = {"type": "ChaseCamera", "target": ref(target), "distance": distance, "height": height, "lookHeight": look}
+        chase.update(camera_handling(target))
         return obj(name, oid=oid, tag="MainCamera", active=False, comps=[
-            {"type": "Camera", "fieldOfView": 60, "near": 0.2, "far": 650},
-            {"type": "ChaseCamera", "target": ref(target), "distance": distance, "height": height, "lookHeight": look},
-            {"type": "AudioListener"}])
+            {"type": "Camera", "fieldOfView": 60, "near": 0.2, "far": 650}, chase, {"type": "AudioListener"}])
     return obj("CameraRigs", children=[
         rig("RobotCamera", "cam_robot", "robot", 6.5, 3.4, 1.7),
         rig("TigerCamera", "cam_tiger", "dino", 6.5, 2.9, 1.1),

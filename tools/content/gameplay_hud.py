@@ -107,7 +107,26 @@ def control_sets():
         hold_button("Descend", "Down", BR, (-200, 50), (130, 110), "c", "x", "Descend", BLUE),
         form_button("ToCar", "Land", BR, (-50, 220), ("manager", "FlyingCartoCar"), "g", "leftshoulder", BLUE),
     ])
-    return [robot, tiger, car, flying]
+    return feel_controls([robot, tiger, car, flying])
+
+
+YELLOW = [0.9, 0.75, 0.15, 0.85]
+
+
+def feel_controls(sets):
+    """The robot's Run and the vehicles' Reset on their control sets, and every set marked
+    as the player's controls: refused while play is held (briefing, decided level). Each sits
+    left of the form buttons, clear of the fire buttons further left and of the car's horn
+    below the reset."""
+    robot, tiger, car, flying = sets
+    robot["children"].append(
+        hold_button("Run", "Run", BR, (-225, 165), (120, 100), "lshift", "leftstick", "Run", YELLOW))
+    for vehicle in (car, flying):
+        vehicle["children"].append(
+            hold_button("Reset", "Hold: reset", BR, (-230, 250), (115, 90), "q", "back", "Reset", GREY))
+    for s in sets:
+        s["components"][0]["playControls"] = True
+    return sets
 
 
 def hud():

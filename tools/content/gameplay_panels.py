@@ -91,8 +91,14 @@ def mission_panel():
     ]
     start = panel_button("Start", "Start", (0, bottom_row(h) + 4), "Startmission", "return", "a", GREEN, size=(260, 80))
     # The level opens on its briefing: this panel is up when the scene starts.
-    return panel("MissionPanel", "missionpanel", ORDER["mission"], "Mission", [1, 0.82, 0.3, 1], body, [start],
-                 window_size=(800, h), active=True)
+    return panel("MissionPanel", "missionpanel", ORDER["mission"], "Mission", [1, 0.82, 0.3, 1], body,
+                 [start, briefing_skip(h)], window_size=(800, h), active=True)
+
+
+def briefing_skip(h):
+    """A key that finishes the briefing's typing at once (`skipstartstatement` of the briefing)."""
+    return panel_button("Skip", "Skip", (300, bottom_row(h) + 4), "skipstartstatement", "space", "x", BLUE,
+                        size=(140, 60))
 
 
 def pause_panel():

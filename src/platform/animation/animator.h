@@ -61,6 +61,7 @@ public:
     void resetTrigger(std::string_view name);
     float getFloat(std::string_view name) const;
     bool getBool(std::string_view name) const;
+    bool hasParameter(std::string_view name) const { return param(name) != nullptr; }
     int getInteger(std::string_view name) const;
 
     // Root motion of the last update, world space.

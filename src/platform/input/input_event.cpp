@@ -47,7 +47,8 @@ bool InputEvent::operator==(const InputEvent& o) const {
     switch (kind) {
         case Kind::Key:
         case Kind::PadButton: return name == o.name && down == o.down;
-        case Kind::PadStick: return vec == o.vec;
+        case Kind::PadStick:
+        case Kind::PadRightStick: return vec == o.vec;
         case Kind::Pointer: return id == o.id && pointer == o.pointer && vec == o.vec;
         case Kind::PadConnected:
         case Kind::Focus: return down == o.down;
@@ -63,6 +64,7 @@ json toJson(const InputEvent& e) {
         case InputEvent::Kind::Key: return {{"key", e.name}, {"down", e.down}};
         case InputEvent::Kind::PadButton: return {{"pad", e.name}, {"down", e.down}};
         case InputEvent::Kind::PadStick: return {{"stick", {e.vec.x, e.vec.y}}};
+        case InputEvent::Kind::PadRightStick: return {{"right_stick", {e.vec.x, e.vec.y}}};
         case InputEvent::Kind::Pointer: return {{"pointer", e.id}, {"phase", phaseName(e.pointer)}, {"at", {e.vec.x, e.vec.y}}};
         case InputEvent::Kind::PadConnected: return {{"pad_connected", e.down}};
         case InputEvent::Kind::Focus: return {{"focus", e.down}};
@@ -100,6 +102,10 @@ bool fromJson(const json& j, InputEvent& out, std::string* error) {
     } else if (j.contains("stick")) {
         out.kind = InputEvent::Kind::PadStick;
         if (!readVec(j, "stick", out.vec)) return fail(error, "a stick event needs \"stick\": [x, y] (finite numbers)");
+    } else if (j.contains("right_stick")) {
+        out.kind = InputEvent::Kind::PadRightStick;
+        if (!readVec(j, "right_stick", out.vec))
+            return fail(error, "a right stick event needs \"right_stick\": [x, y] (finite numbers)");
     } else if (j.contains("pointer")) {
         out.kind = InputEvent::Kind::Pointer;
         const json& id = j["pointer"];
@@ -151,7 +157,7 @@ bool fromJson(const json& j, InputEvent& out, std::string* error) {
             return fail(error, "unknown script verb '" + v + "' (expected axis, button, key, click or quit)");
         }
     } else {
-        return fail(error, "unknown input event (expected key, pad, stick, pointer, pad_connected, focus or script)");
+        return fail(error, "unknown input event (expected key, pad, stick, right_stick, pointer, pad_connected, focus or script)");
     }
     return true;
 }

@@ -1,5 +1,5 @@
 // InputEvent: one thing the input system applies at a frame begin: a device event from the
-// queue (a key, a pad button, the stick, a pointer, a pad coming or going) or a scripted
+// queue (a key, a pad button, either stick, a pointer, a pad coming or going) or a scripted
 // action. Everything a frame's input state comes from is a list of these, so a recording of
 // them per frame plays the input back exactly.
 #pragma once
@@ -22,11 +22,11 @@ struct PointerSample {
 };
 
 struct InputEvent {
-    enum class Kind { Key, PadButton, PadStick, Pointer, PadConnected, Focus, Script };
+    enum class Kind { Key, PadButton, PadStick, PadRightStick, Pointer, PadConnected, Focus, Script };
     Kind kind = Kind::Key;
     std::string name;      // Key, PadButton: the normalized key or button name
     bool down = false;     // Key, PadButton: pressed; PadConnected: connected; Focus: the window has the keyboard
-    glm::vec2 vec{0.0f};   // PadStick: raw stick (y down); Pointer: position in window pixels
+    glm::vec2 vec{0.0f};   // PadStick, PadRightStick: raw stick (y down); Pointer: position in window pixels
     int id = 0;            // Pointer: its id
     PointerSample::Kind pointer = PointerSample::Kind::Down;  // Pointer
     ScriptAction action;   // Script: the line as parsed (its time and line number are not replayed)
@@ -35,7 +35,7 @@ struct InputEvent {
 };
 
 // An event as one JSON object: {"key": "w", "down": true}, {"pad": "a", "down": true},
-// {"stick": [x, y]}, {"pointer": 0, "phase": "down", "at": [x, y]}, {"pad_connected": true},
+// {"stick": [x, y]}, {"right_stick": [x, y]}, {"pointer": 0, "phase": "down", "at": [x, y]}, {"pad_connected": true}, {"focus": false},
 // {"script": "axis", "name": "Vertical", "value": 1}, {"script": "button"|"key", "name", "press"},
 // {"script": "click", "name": "UI/Panel/Start"}, {"script": "quit"}. Numbers round-trip exactly.
 nlohmann::json toJson(const InputEvent& event);

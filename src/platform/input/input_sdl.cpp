@@ -41,6 +41,8 @@ InputSystem::InputSystem(bool useDevices) : devices_(std::make_unique<Devices>()
     mapPadButton("a", "Jump");
     axes_["Horizontal"];
     axes_["Vertical"];
+    axes_["CameraHorizontal"];
+    axes_["CameraVertical"];
     if (useDevices) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) devices_->subsystem = true;
         else diag::warn("input", std::string("no game controller support: ") + SDL_GetError());
@@ -97,7 +99,12 @@ void SdlInput::feed(InputSystem& input, const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as mouse events on some systems; fingers are handled below.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_RIGHT) {  // held like a key (the camera's orbit)
+                input.queueKey("mouse right", e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             input.queuePointer(0, e.type == SDL_MOUSEBUTTONDOWN ? PointerSample::Kind::Down : PointerSample::Kind::Up,
                          {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
@@ -157,6 +164,12 @@ void SdlInput::feed(InputSystem& input, const SDL_Event& e) {
                 feedTrigger(input, devices->triggerHeld[0], "lefttrigger", e.caxis.value);
             } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
                 feedTrigger(input, devices->triggerHeld[1], "righttrigger", e.caxis.value);
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) {
+                input.rightStickQueued_.x = stickValue(e.caxis.value);
+                input.queuePadRightStick(input.rightStickQueued_);
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+                input.rightStickQueued_.y = stickValue(e.caxis.value);
+                input.queuePadRightStick(input.rightStickQueued_);
             }
             break;
         default: break;

@@ -1,5 +1,7 @@
-// InputSystem's checkpoint: what is held, from which source, and the bindings, as JSON.
+// InputSystem's checkpoint: what is held, from which source (and which presses are carried
+// over a scene load), the bindings and the hold on play, as JSON.
 #include <cmath>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -59,6 +61,40 @@ bool readSources(const json& j, const char* key, std::map<std::string, Input, st
     return true;
 }
 
+// {"name": [source, ...]} for the buttons whose sources hold a press carried over a scene load.
+json carriedOf(const std::map<std::string, VirtualButton, std::less<>>& inputs) {
+    json out = json::object();
+    for (const auto& [name, input] : inputs)
+        if (!input.carried().empty()) out[name] = input.carried();
+    return out;
+}
+
+bool readCarried(const json& carried, const char* key, std::map<std::string, VirtualButton, std::less<>>& inputs,
+                 std::string* error) {
+    auto it = carried.find(key);
+    if (it == carried.end() || !it->is_object()) {
+        if (error) *error = std::string("input state: \"carried\" needs \"") + key + "\": an object";
+        return false;
+    }
+    for (auto in = it->begin(); in != it->end(); ++in) {
+        auto button = inputs.find(in.key());
+        if (button == inputs.end() || !in->is_array()) {
+            if (error) *error = std::string("input state: carried ") + key + " \"" + in.key() + "\" is not a held input with a list of sources";
+            return false;
+        }
+        std::set<int> ids;
+        for (const json& id : *in) {
+            if (!id.is_number_integer() || !button->second.source(id.get<int>())) {
+                if (error) *error = std::string("input state: carried ") + key + " \"" + in.key() + "\" names a source that holds nothing";
+                return false;
+            }
+            ids.insert(id.get<int>());
+        }
+        button->second.restore(button->second.sources(), std::move(ids));
+    }
+    return true;
+}
+
 json bindings(const std::multimap<std::string, std::string, std::less<>>& m) {
     json out = json::array();
     for (const auto& [from, to] : m) out.push_back({from, to});
@@ -103,6 +139,9 @@ void InputSystem::saveState(json& state) const {
         {"pad", sourcesOf(pad_)},           {"key_bindings", bindings(keyToButton_)}, {"pad_bindings", bindings(padToButton_)},
         {"mouse", {mouse_.x, mouse_.y}},    {"stick", {stick_.x, stick_.y}},     {"stick_queued", {stickQueued_.x, stickQueued_.y}},
         {"pads", padCount_},                {"taps", taps},                      {"dead_zone", deadZone},
+        {"right_stick_queued", {rightStickQueued_.x, rightStickQueued_.y}},
+        {"carried", {{"buttons", carriedOf(buttons_)}, {"keys", carriedOf(keys_)}, {"pad", carriedOf(pad_)}}},
+        {"play_held", playHeld_},           {"drop_next_frame", dropNextFrame_},
         {"focused", focused_},
     };
 }
@@ -118,8 +157,23 @@ bool InputSystem::restoreState(const json& state, std::string* error) {
     if (!readSources<float>(j, "axes", r.axes, error) || !readSources<bool>(j, "buttons", r.buttons, error) ||
         !readSources<bool>(j, "keys", r.keys, error) || !readSources<bool>(j, "pad", r.pad, error) ||
         !readBindings(j, "key_bindings", r.keyToButton, error) || !readBindings(j, "pad_bindings", r.padToButton, error) ||
-        !readVec(j, "mouse", r.mouse, error) || !readVec(j, "stick", r.stick, error) || !readVec(j, "stick_queued", r.stickQueued, error))
+        !readVec(j, "mouse", r.mouse, error) || !readVec(j, "stick", r.stick, error) || !readVec(j, "stick_queued", r.stickQueued, error) ||
+        !readVec(j, "right_stick_queued", r.rightStickQueued, error))
         return false;
+    const auto carried = j.find("carried");
+    if (carried == j.end() || !carried->is_object()) {
+        if (error) *error = "input state: \"carried\" must be an object";
+        return false;
+    }
+    if (!readCarried(*carried, "buttons", r.buttons, error) || !readCarried(*carried, "keys", r.keys, error) ||
+        !readCarried(*carried, "pad", r.pad, error))
+        return false;
+    const auto playHeld = j.find("play_held");
+    const auto dropNext = j.find("drop_next_frame");
+    if (playHeld == j.end() || !playHeld->is_boolean() || dropNext == j.end() || !dropNext->is_boolean()) {
+        if (error) *error = "input state: \"play_held\" and \"drop_next_frame\" must be true or false";
+        return false;
+    }
     const auto pads = j.find("pads");
     const auto taps = j.find("taps");
     const auto dead = j.find("dead_zone");
@@ -153,6 +207,9 @@ bool InputSystem::restoreState(const json& state, std::string* error) {
     mouse_ = r.mouse;
     stick_ = r.stick;
     stickQueued_ = r.stickQueued;
+    rightStickQueued_ = r.rightStickQueued;
+    playHeld_ = playHeld->get<bool>();
+    dropNextFrame_ = dropNext->get<bool>();
     padCount_ = pads->get<int>();
     tapsToRelease_ = std::move(r.taps);
     deadZone = dead->get<float>();

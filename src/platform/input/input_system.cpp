@@ -19,7 +19,8 @@ bool isPlayerAction(const InputEvent& e, float deadZone) {
     switch (e.kind) {
         case InputEvent::Kind::Key:
         case InputEvent::Kind::PadButton: return e.down;
-        case InputEvent::Kind::PadStick: return std::hypot(e.vec.x, e.vec.y) > deadZone;
+        case InputEvent::Kind::PadStick:
+        case InputEvent::Kind::PadRightStick: return std::hypot(e.vec.x, e.vec.y) > deadZone;
         case InputEvent::Kind::Pointer: return e.pointer == PointerSample::Kind::Down && e.id < InputSystem::kGamePointers;
         case InputEvent::Kind::PadConnected:
         case InputEvent::Kind::Focus: return false;
@@ -40,11 +41,11 @@ const VirtualButton* InputSystem::lookup(const std::map<std::string, VirtualButt
 
 float InputSystem::getAxis(std::string_view name) const {
     auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : std::clamp(it->second.value(), -1.0f, 1.0f);
+    return it == axes_.end() || playHeld_ ? 0.0f : std::clamp(it->second.value(), -1.0f, 1.0f);
 }
-bool InputSystem::getButton(std::string_view n) const { auto* b = lookup(buttons_, n); return b && b->held(); }
-bool InputSystem::getButtonDown(std::string_view n) const { auto* b = lookup(buttons_, n); return b && b->wentDown(); }
-bool InputSystem::getButtonUp(std::string_view n) const { auto* b = lookup(buttons_, n); return b && b->wentUp(); }
+bool InputSystem::getButton(std::string_view n) const { auto* b = lookup(buttons_, n); return !playHeld_ && b && b->held(); }
+bool InputSystem::getButtonDown(std::string_view n) const { auto* b = lookup(buttons_, n); return !playHeld_ && b && b->wentDown(); }
+bool InputSystem::getButtonUp(std::string_view n) const { auto* b = lookup(buttons_, n); return !playHeld_ && b && b->wentUp(); }
 bool InputSystem::getKey(std::string_view n) const { auto* b = lookup(keys_, normalizeKeyName(n)); return b && b->held(); }
 bool InputSystem::getKeyDown(std::string_view n) const { auto* b = lookup(keys_, normalizeKeyName(n)); return b && b->wentDown(); }
 bool InputSystem::getKeyUp(std::string_view n) const { auto* b = lookup(keys_, normalizeKeyName(n)); return b && b->wentUp(); }
@@ -71,6 +72,12 @@ void InputSystem::queuePadButton(std::string_view button, bool down) {
 void InputSystem::queuePadStick(glm::vec2 stick) {
     InputEvent e;
     e.kind = InputEvent::Kind::PadStick;
+    e.vec = stick;
+    queue_.push_back(std::move(e));
+}
+void InputSystem::queuePadRightStick(glm::vec2 stick) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::PadRightStick;
     e.vec = stick;
     queue_.push_back(std::move(e));
 }
@@ -148,13 +155,23 @@ void InputSystem::applyPadButton(const std::string& button, bool down) {
     if (button.rfind("dp", 0) == 0) applyStick(stick_);  // the d-pad steers too
 }
 
+glm::vec2 InputSystem::deadZoned(glm::vec2 raw) const {
+    // Radial dead zone, then rescaled so the edge of the dead zone reads 0.
+    glm::vec2 v{raw.x, -raw.y};  // devices report y down; the axes are up
+    const float len = glm::length(v);
+    if (len <= deadZone || len <= 0.0f) return glm::vec2(0.0f);
+    return v * (std::min(1.0f, (len - deadZone) / (1.0f - deadZone)) / len);
+}
+
+void InputSystem::applyRightStick(glm::vec2 stick) {
+    const glm::vec2 v = deadZoned(stick);
+    axes_["CameraHorizontal"].set(kSourcePad, v.x);
+    axes_["CameraVertical"].set(kSourcePad, v.y);
+}
+
 void InputSystem::applyStick(glm::vec2 stick) {
     stick_ = stick;
-    // Radial dead zone, then rescaled so the edge of the dead zone reads 0.
-    glm::vec2 v{stick.x, -stick.y};  // devices report y down; Vertical is up
-    const float len = glm::length(v);
-    if (len <= deadZone || len <= 0.0f) v = glm::vec2(0.0f);
-    else v *= std::min(1.0f, (len - deadZone) / (1.0f - deadZone)) / len;
+    const glm::vec2 v = deadZoned(stick);
     auto dpad = [this](const char* name) { return getPadButton(name) ? 1.0f : 0.0f; };
     const float dx = dpad("dpright") - dpad("dpleft"), dy = dpad("dpup") - dpad("dpdown");
     axes_["Horizontal"].set(kSourcePad, dx != 0.0f ? dx : v.x);
@@ -206,8 +223,12 @@ void InputSystem::apply(const InputEvent& e, Engine& engine) {
         case InputEvent::Kind::Key: applyKey(e.name, kSourceKeyboard, e.down); break;
         case InputEvent::Kind::PadButton: applyPadButton(e.name, e.down); break;
         case InputEvent::Kind::PadStick: applyStick(e.vec); break;
+        case InputEvent::Kind::PadRightStick: applyRightStick(e.vec); break;
         case InputEvent::Kind::Pointer:
-            if (e.id == 0) mouse_ = e.vec;
+            if (e.id == 0) {
+                if (e.pointer == PointerSample::Kind::Move) mouseDelta_ += e.vec - mouse_;
+                mouse_ = e.vec;
+            }
             pointers_.push_back({e.id, e.pointer, e.vec});
             break;
         case InputEvent::Kind::PadConnected:
@@ -217,6 +238,7 @@ void InputSystem::apply(const InputEvent& e, Engine& engine) {
                 for (auto& [n, b] : pad_)
                     if (b.held()) applyPadButton(n, false);
                 applyStick(glm::vec2(0.0f));
+                applyRightStick(glm::vec2(0.0f));
             }
             break;
         case InputEvent::Kind::Focus: focused_ = e.down; break;
@@ -224,11 +246,28 @@ void InputSystem::apply(const InputEvent& e, Engine& engine) {
     }
 }
 
+void InputSystem::dropHeldPresses() {
+    for (auto& [n, b] : buttons_) b.dropHeld();
+    for (auto& [n, b] : keys_) b.dropHeld();
+    for (auto& [n, b] : pad_) b.dropHeld();
+    refreshKeyAxes();
+    applyStick(stick_);  // the d-pad's share of the axes
+}
+
+void InputSystem::sceneActivated(Engine& engine, Scene&) {
+    playHeld_ = false;
+    // The first scene of a run has nothing before it.
+    if (engine.time().frameCount() == 0) return;
+    dropHeldPresses();
+    dropNextFrame_ = true;
+}
+
 void InputSystem::frameBegin(Engine& engine) {
     for (auto& [n, b] : buttons_) b.clearEdges();
     for (auto& [n, b] : keys_) b.clearEdges();
     for (auto& [n, b] : pad_) b.clearEdges();
     pointers_.clear();
+    mouseDelta_ = glm::vec2(0.0f);
     acted_ = false;
     // A tap holds for exactly one frame.
     for (const std::string& name : tapsToRelease_) buttons_[name].set(kSourceScript, false);
@@ -241,17 +280,26 @@ void InputSystem::frameBegin(Engine& engine) {
         events.clear();
         feed_(events);
         for (const InputEvent& e : events) apply(e, engine);
-        return;
+    } else {
+        for (const InputEvent& e : events) apply(e, engine);
+        // The script's lines due; a tiny slack so "0.5" is due on the frame whose clock reads
+        // 0.5 after float sums.
+        const double now = engine.time().realTime() + 1e-9;
+        while (nextAction_ < script_.actions.size() && script_.actions[nextAction_].time <= now) {
+            InputEvent e;
+            e.kind = InputEvent::Kind::Script;
+            e.action = script_.actions[nextAction_++];
+            apply(e, engine);
+        }
     }
-    for (const InputEvent& e : events) apply(e, engine);
-    // The script's lines due; a tiny slack so "0.5" is due on the frame whose clock reads 0.5
-    // after float sums.
-    const double now = engine.time().realTime() + 1e-9;
-    while (nextAction_ < script_.actions.size() && script_.actions[nextAction_].time <= now) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::Script;
-        e.action = script_.actions[nextAction_++];
-        apply(e, engine);
+    if (dropNextFrame_) {
+        // Everything applied now arrived while the new scene was being built, before its
+        // first frame: presses and pointer-downs alike belong to the scene that was left.
+        dropNextFrame_ = false;
+        dropHeldPresses();
+        pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
+                                       [](const PointerSample& p) { return p.kind == PointerSample::Kind::Down; }),
+                        pointers_.end());
     }
 }
 

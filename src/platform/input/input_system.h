@@ -1,7 +1,8 @@
 // InputSystem: keyboard, game controller, on-screen touch controls and scripted input,
-// merged into virtual axes ("Horizontal", "Vertical"), virtual buttons ("Jump", ...) and
-// key states by name. Device input and scripts are applied at frameBegin, so one frame
-// sees one consistent state; touch controls feed it as the UI handles pointers.
+// merged into virtual axes ("Horizontal", "Vertical", and the right stick's
+// "CameraHorizontal", "CameraVertical"), virtual buttons ("Jump", ...) and key states by
+// name. Device input and scripts are applied at frameBegin, so one frame sees one
+// consistent state; touch controls feed it as the UI handles pointers.
 #pragma once
 
 #include <functional>
@@ -29,11 +30,13 @@ public:
     ~InputSystem() override;
 
     // ---- what the game reads ----
+    // Virtual axes and buttons read neutral while play is held (see setPlayHeld).
     float getAxis(std::string_view name) const;        // -1..1, largest magnitude of all sources
     bool getButton(std::string_view name) const;       // held
     bool getButtonDown(std::string_view name) const;   // went down this frame
     bool getButtonUp(std::string_view name) const;     // went up this frame
-    bool getKey(std::string_view name) const;          // a key held ("c", "space", "left")
+    // A key held ("c", "space", "left"; the mouse's right button is the key "mouse right").
+    bool getKey(std::string_view name) const;
     bool getKeyDown(std::string_view name) const;
     bool getKeyUp(std::string_view name) const;
     bool getPadButton(std::string_view name) const;    // a controller button held ("a", "start")
@@ -48,6 +51,8 @@ public:
     // sources and pointers from kGamePointers) is not the player's.
     bool playerActed() const { return acted_; }
     glm::vec2 mousePosition() const { return mouse_; }
+    // Window pixels the mouse moved this frame (y down).
+    glm::vec2 mouseDelta() const { return mouseDelta_; }
     // Pointer presses, moves and releases applied this frame, in order.
     const std::vector<PointerSample>& pointerSamples() const { return pointers_; }
 
@@ -55,6 +60,7 @@ public:
     void queueKey(std::string_view key, bool down);
     void queuePadButton(std::string_view button, bool down);
     void queuePadStick(glm::vec2 stick);  // raw left stick, -1..1, y down as devices report it
+    void queuePadRightStick(glm::vec2 stick);  // raw right stick, the same way
     void queuePointer(int id, PointerSample::Kind kind, glm::vec2 position);
     void queuePadConnected(bool connected);
     void queueFocus(bool focused);  // the window gained or lost the keyboard focus
@@ -73,7 +79,15 @@ public:
     // ---- mappings (defaults: WASD and arrows for the axes, Space and pad "a" for Jump) ----
     void mapKey(std::string_view key, std::string_view button);
     void mapPadButton(std::string_view padButton, std::string_view button);
-    float deadZone = 0.2f;  // left stick radial dead zone
+    float deadZone = 0.2f;  // radial dead zone of both sticks
+
+    // ---- holding play ----
+    // While play is held (a briefing waiting for its start, a level already decided) the
+    // virtual axes read 0 and the virtual buttons read up with no edges, so nothing steers
+    // the player; keys, pad buttons and pointers still reach the panels. Each new scene
+    // starts with play running.
+    void setPlayHeld(bool held) { playHeld_ = held; }
+    bool playHeld() const { return playHeld_; }
 
     // ---- scripts ----
     // Loads a script to run from now on; false with a message naming file and line.
@@ -90,12 +104,16 @@ public:
     // While set, each frame begin applies only the events the feed gives (device events and
     // the script are set aside): the input of a recording, frame by frame.
     void setEventFeed(std::function<void(std::vector<InputEvent>& out)> feed) { feed_ = std::move(feed); }
-    // Every held key, button, axis source, binding and the pointer and stick, under "input"
-    // (edges are per frame and are not kept).
+    // Every held key, button, axis source (and which presses are carried over a scene load),
+    // binding, the pointer, both sticks and the hold on play, under "input" (edges are per
+    // frame and are not kept).
     void saveState(nlohmann::json& state) const override;
     bool restoreState(const nlohmann::json& state, std::string* error) override;
 
     void frameBegin(Engine& engine) override;
+    // A press that began before a new scene's first frame (held through the load, or
+    // arriving while it was built) is no press in that scene: it reads up until released.
+    void sceneActivated(Engine& engine, Scene& scene) override;
 
 private:
     friend struct SdlInput;  // the window's SDL events arrive through it (input/detail/sdl_input.h)
@@ -110,10 +128,14 @@ private:
     std::vector<PointerSample> pointers_;
     std::vector<std::string> tapsToRelease_;
     glm::vec2 mouse_{0.0f};
+    glm::vec2 mouseDelta_{0.0f};
     glm::vec2 screen_{1280.0f, 720.0f};
     glm::vec2 stick_{0.0f};
     glm::vec2 stickQueued_{0.0f};  // the stick as the queued events leave it
+    glm::vec2 rightStickQueued_{0.0f};
     int padCount_ = 0;
+    bool playHeld_ = false;
+    bool dropNextFrame_ = false;  // a scene was just activated: its first frame's presses are carried ones
     bool focused_ = true;
     bool acted_ = false;
     InputScript script_;
@@ -128,7 +150,7 @@ private:
         std::map<std::string, VirtualAxis, std::less<>> axes;
         std::map<std::string, VirtualButton, std::less<>> buttons, keys, pad;
         std::multimap<std::string, std::string, std::less<>> keyToButton, padToButton;
-        glm::vec2 mouse{0.0f}, stick{0.0f}, stickQueued{0.0f};
+        glm::vec2 mouse{0.0f}, stick{0.0f}, stickQueued{0.0f}, rightStickQueued{0.0f};
         std::vector<std::string> taps;
         bool focused = true;
     };
@@ -136,6 +158,9 @@ private:
     void applyKey(const std::string& key, int source, bool down);
     void applyPadButton(const std::string& button, bool down);
     void applyStick(glm::vec2 stick);
+    void applyRightStick(glm::vec2 stick);
+    glm::vec2 deadZoned(glm::vec2 raw) const;  // y flipped to up, dead zone cut and rescaled
+    void dropHeldPresses();
     void apply(const InputEvent& event, Engine& engine);
     void runScriptAction(const ScriptAction& action, Engine& engine);
     void refreshKeyAxes();

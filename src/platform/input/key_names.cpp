@@ -21,12 +21,13 @@ std::string lowerTrim(std::string_view s) {
 }  // namespace
 
 std::string normalizeKeyName(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> aliases{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 17> aliases{{
         {"enter", "return"}, {"esc", "escape"}, {"spacebar", "space"}, {" ", "space"},
         {"leftarrow", "left"}, {"rightarrow", "right"}, {"uparrow", "up"}, {"downarrow", "down"},
         {"left arrow", "left"}, {"right arrow", "right"}, {"up arrow", "up"}, {"down arrow", "down"},
         {"lshift", "left shift"}, {"rshift", "right shift"},
         {"mouseleft", "mouse left"}, {"mouse1", "mouse left"},
+        {"mouseright", "mouse right"},  // the right mouse button, held like a key
     }};
     if (name == " ") return "space";
     std::string n = lowerTrim(name);

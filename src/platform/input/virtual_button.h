@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace platform {
 
@@ -15,11 +16,15 @@ public:
     // Sets one source's state and records a press or release edge of the merged state.
     void set(int source, bool held) {
         sources_[source] = held;
-        bool now = false;
-        for (const auto& [id, h] : sources_) now = now || h;
-        if (now && !held_) down_ = true;
-        if (!now && held_) up_ = true;
-        held_ = now;
+        if (!held) carried_.erase(source);
+        merge();
+    }
+    // The sources holding it now count as up until each lets go: a press carried over from
+    // before a scene change is no press in the new scene. No release edge is recorded.
+    void dropHeld() {
+        for (const auto& [id, h] : sources_)
+            if (h) carried_.insert(id);
+        held_ = down_ = up_ = false;
     }
     bool source(int id) const {
         auto it = sources_.find(id);
@@ -30,18 +35,30 @@ public:
     bool wentUp() const { return up_; }
     void clearEdges() { down_ = up_ = false; }
 
-    // Every source's state, and setting them back all at once with no edge (checkpoints).
+    // Every source's state and which of them are carried, and setting them back all at once
+    // with no edge (checkpoints).
     const std::map<int, bool>& sources() const { return sources_; }
-    void restore(std::map<int, bool> sources) {
+    const std::set<int>& carried() const { return carried_; }
+    void restore(std::map<int, bool> sources, std::set<int> carried = {}) {
         sources_ = std::move(sources);
+        carried_ = std::move(carried);
         held_ = false;
-        for (const auto& [id, h] : sources_) held_ = held_ || h;
+        for (const auto& [id, h] : sources_) held_ = held_ || (h && !carried_.count(id));
         down_ = up_ = false;
     }
 
 private:
     std::map<int, bool> sources_;
+    std::set<int> carried_;  // holding, but since before the drop
     bool held_ = false, down_ = false, up_ = false;
+
+    void merge() {
+        bool now = false;
+        for (const auto& [id, h] : sources_) now = now || (h && !carried_.count(id));
+        if (now && !held_) down_ = true;
+        if (!now && held_) up_ = true;
+        held_ = now;
+    }
 };
 
 // Per source a value in -1..1; the one with the largest magnitude wins.

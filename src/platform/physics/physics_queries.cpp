@@ -71,11 +71,18 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const World& world;
     std::uint32_t mask;
     bool ignoreTriggers;
+    const SceneObject* ignoreUnder;
     Collider* collider = nullptr;
     std::vector<Collider*> startsIn;  // touched where the sweep begins: not hits
 
-    SweepCallback(const World& w, btVector3 a, btVector3 b, std::uint32_t m, bool it)
-        : ClosestConvexResultCallback(a, b), world(w), mask(m), ignoreTriggers(it) {}
+    SweepCallback(const World& w, btVector3 a, btVector3 b, std::uint32_t m, bool it, const SceneObject* ignore)
+        : ClosestConvexResultCallback(a, b), world(w), mask(m), ignoreTriggers(it), ignoreUnder(ignore) {}
+
+    bool ignored(const Collider* c) const {
+        if (!ignoreUnder) return false;
+        const SceneObject& o = c->object();
+        return &o == ignoreUnder || o.isDescendantOf(ignoreUnder);
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyPasses(proxy, mask, ignoreTriggers); }
 
@@ -83,6 +90,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         Collider* c = world.colliderOf(r.m_hitCollisionObject, childOf(r.m_localShapeInfo));
         if (!colliderPasses(c, mask)) return m_closestHitFraction;
         if (std::find(startsIn.begin(), startsIn.end(), c) != startsIn.end()) return m_closestHitFraction;
+        if (ignored(c)) return m_closestHitFraction;
         collider = c;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -150,13 +158,13 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(glm::vec3 origin, glm::vec3 di
 }
 
 bool PhysicsSystem::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit, float maxDistance,
-                               std::uint32_t layerMask, bool ignoreTriggers) {
+                               std::uint32_t layerMask, bool ignoreTriggers, const SceneObject* ignoreUnder) {
     sync();
     const glm::vec3 d = safeDirection(direction);
     const float len = std::min(maxDistance, kFarthest);
     const btVector3 from = toBt(origin), to = toBt(origin + d * len);
     btSphereShape sphere(std::max(radius, 0.001f));
-    SweepCallback cb(*world_, from, to, layerMask, ignoreTriggers);
+    SweepCallback cb(*world_, from, to, layerMask, ignoreTriggers, ignoreUnder);
     // Like every sweep, it reports what it runs into, not what it already touches at the start.
     cb.startsIn = overlapSphere(origin, radius, layerMask, ignoreTriggers);
     world_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), cb);

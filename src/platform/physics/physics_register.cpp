@@ -97,6 +97,17 @@ void registerPhysicsTypes(Registry& r) {
         .field("lookHeight", &ChaseCamera::lookHeight)
         .field("positionDamping", &ChaseCamera::positionDamping)
         .field("rotationDamping", &ChaseCamera::rotationDamping)
+        .field("maxSwingSpeed", &ChaseCamera::maxSwingSpeed)
+        .field("avoidGeometry", &ChaseCamera::avoidGeometry)
+        .field("collisionRadius", &ChaseCamera::collisionRadius)
+        .field("returnRate", &ChaseCamera::returnRate)
+        .field("crampedShare", &ChaseCamera::crampedShare)
+        .field("orbit", &ChaseCamera::orbit)
+        .field("orbitSpeed", &ChaseCamera::orbitSpeed)
+        .field("mouseSensitivity", &ChaseCamera::mouseSensitivity)
+        .field("recentreDelay", &ChaseCamera::recentreDelay)
+        .field("minPitch", &ChaseCamera::minPitch)
+        .field("maxPitch", &ChaseCamera::maxPitch)
         .op("snap", &ChaseCamera::snap);
 }
 

@@ -169,13 +169,14 @@ void PhysicsSystem::pushTransforms() {
             r.moved = true;
             if (r.dynamic) r.body->activate(true);
         } else if (t.version() != r.seenVersion) {
-            // Moved by game code: a teleport, velocity kept.
+            // Moved by game code: a teleport, velocity kept. Bullet takes a kinematic body's
+            // velocity from where it was to where it is, so a kinematic body too starts the step
+            // from its new place: a teleport is no motion (a car set on its path 100 m away
+            // would otherwise strike what stands there at thousands of m/s).
             r.seenVersion = t.version();
             r.body->setWorldTransform(toBt(t.position() + t.rotation() * r.com, t.rotation()));
-            if (r.dynamic) {
-                r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
-                r.body->activate(true);
-            }
+            r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
+            if (r.dynamic) r.body->activate(true);
             w.world.updateSingleAabb(r.body.get());
         }
         // A part moved relative to its body (crouch, a re-parented part): rebuild the shape.

@@ -18,6 +18,7 @@ namespace platform {
 
 class Collider;
 class Rigidbody;
+class SceneObject;
 class WheelCollider;
 class Registry;
 namespace detail { struct World; }
@@ -52,10 +53,11 @@ public:
     std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
                                        std::uint32_t layerMask = kAllLayers, bool ignoreTriggers = true);
     // A sphere swept from origin along direction; the first collider it meets (colliders the
-    // sphere already touches at its start are not hits).
+    // sphere already touches at its start are not hits, nor are colliders on `ignoreUnder` or
+    // below it: a camera's own target).
     bool sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
                     float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kAllLayers,
-                    bool ignoreTriggers = true);
+                    bool ignoreTriggers = true, const SceneObject* ignoreUnder = nullptr);
     // Every collider whose volume touches the sphere (exact shapes, not bounds).
     std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask = kAllLayers,
                                          bool ignoreTriggers = false);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/canvas.h"
 
 namespace platform {
 
@@ -11,6 +12,7 @@ std::string Button::whyNotPressable() const {
     if (!object().activeInHierarchy()) return "inactive";
     if (!enabled()) return "disabled";
     if (!interactable) return "not interactable";
+    if (heldAsPlayControl(*this)) return "play held";
     return {};
 }
 

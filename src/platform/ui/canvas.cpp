@@ -1,13 +1,23 @@
 // Canvas: finding the root of a UI tree.
 #include "platform/ui/canvas.h"
 
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input_system.h"
 
 namespace platform {
 
 bool Canvas::isRoot() const {
     const SceneObject* p = object().parent();
     return !p || !p->getComponentInParent<Canvas>();
+}
+
+bool heldAsPlayControl(const Component& c) {
+    const InputSystem* input = c.scene().engine().system<InputSystem>();
+    if (!input || !input->playHeld()) return false;
+    const Canvas* canvas = c.object().getComponentInParent<Canvas>();
+    return canvas && canvas->playControls;
 }
 
 }  // namespace platform

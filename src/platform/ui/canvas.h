@@ -23,12 +23,19 @@ public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     ScaleMode scaleMode = ScaleMode::Fit;
     int sortingOrder = 0;  // higher draws on top and is hit first
+    // The player's controls (sticks, form and action buttons): refused, though still drawn,
+    // while the input system holds play.
+    bool playControls = false;
 
     // Window pixels per reference pixel for a window of this size.
     float scaleFactor(glm::vec2 window) const { return canvasScaleFactor(window, referenceResolution, scaleMode); }
     // True for a canvas with no canvas above it (nested canvases lay out inside their parent).
     bool isRoot() const;
 };
+
+// True when `c` sits under a canvas of player controls while play is held: it takes no
+// press (pointer, key or pad) now.
+bool heldAsPlayControl(const Component& c);
 
 struct CanvasModeNames {
     static constexpr std::array<std::pair<std::string_view, CanvasMode>, 2> table() {

@@ -7,6 +7,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/ui/canvas.h"
 
 namespace platform {
 namespace {
@@ -26,6 +27,8 @@ glm::vec2 TouchStick::deflection(const Rect& rect, glm::vec2 p) {
     if (len > 1.0f) d /= len;
     return d;
 }
+
+bool TouchStick::acceptsPointer() const { return isActiveAndEnabled() && !heldAsPlayControl(*this); }
 
 void TouchStick::feed(glm::vec2 v) {
     value_ = v;
@@ -62,14 +65,20 @@ void TouchButton::feed() {
     callBindings(now ? onPress : onRelease);
 }
 
+bool TouchButton::acceptsPointer() const { return isActiveAndEnabled() && !heldAsPlayControl(*this); }
+
 void TouchButton::onFrame() {
     InputSystem* in = input(*this);
-    if (!in || (key.empty() && altKey.empty() && padButton.empty())) return;
-    const bool keyNow = (!key.empty() && in->getKey(key)) || (!altKey.empty() && in->getKey(altKey)) ||
-                        (!padButton.empty() && in->getPadButton(padButton));
-    if (keyNow == keyHeld_) return;
-    keyHeld_ = keyNow;
-    feed();
+    const bool blocked = heldAsPlayControl(*this);
+    bool changed = blocked != blocked_;
+    blocked_ = blocked;
+    if (in && (!key.empty() || !altKey.empty() || !padButton.empty())) {
+        const bool keyNow = (!key.empty() && in->getKey(key)) || (!altKey.empty() && in->getKey(altKey)) ||
+                            (!padButton.empty() && in->getPadButton(padButton));
+        changed = changed || keyNow != keyHeld_;
+        keyHeld_ = keyNow;
+    }
+    if (changed) feed();
 }
 
 std::string TouchButton::hintLabel() const {

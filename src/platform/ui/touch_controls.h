@@ -31,7 +31,7 @@ public:
     // The deflection a pointer at `p` means for a stick drawn in rect.
     static glm::vec2 deflection(const Rect& rect, glm::vec2 p);
 
-    bool acceptsPointer() const override { return isActiveAndEnabled(); }
+    bool acceptsPointer() const override;
     void pointerDown(const PointerEvent& e) override;
     void pointerDrag(const PointerEvent& e) override;
     void pointerUp(const PointerEvent& e, bool inside) override;
@@ -60,11 +60,13 @@ public:
     Color color{1, 1, 1, 0.35f};
     Color pressedColor{1, 1, 1, 0.7f};
 
-    bool held() const { return fingers_ > 0 || keyHeld_; }
+    // Down, unless its canvas holds the player's controls while play is held (then it
+    // lets go, and presses again if still held once play runs).
+    bool held() const { return (fingers_ > 0 || keyHeld_) && !blocked_; }
     std::string hintLabel() const;   // "[Shift]" style hint of its key or pad button
-    void onFrame() override;         // follows its key and pad button
+    void onFrame() override;         // follows its key and pad button, and the hold on play
 
-    bool acceptsPointer() const override { return isActiveAndEnabled(); }
+    bool acceptsPointer() const override;
     void pointerDown(const PointerEvent&) override;
     void pointerUp(const PointerEvent&, bool inside) override;
     void pointerCancel() override;
@@ -73,6 +75,7 @@ public:
 private:
     int fingers_ = 0;
     bool keyHeld_ = false;
+    bool blocked_ = false;
     bool wasHeld_ = false;
     void feed();  // tells the input system and fires the press / release bindings
 };

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"flying car guns", "/Player/flyingcar", 2, "/UI/GameplayControls/FlyingCarControls/Fire", "[J]", "j",
                  "righttrigger", true},
         FormCase{"flying car weapon switch", "/Player/flyingcar", 2, "/UI/GameplayControls/FlyingCarControls/SwitchWeapon",
-                 "[Q]", "q", "y", false},
+                 "[E]", "e", "y", false},
         FormCase{"tiger smash", "/Player/dino", 0, "/UI/GameplayControls/TigerControls/Smash", "[E]", "e", "b", false}),
     testsupport::NameFromLabel{});
 

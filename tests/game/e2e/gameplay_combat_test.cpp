@@ -468,13 +468,16 @@ TEST_F(GameplayCombat, HitsBesideTheRobotLowerItsBarUntilItDiesAndTheLevelFailsO
 }
 
 TEST_F(GameplayCombat, TheTigersSmashBreaksTheBuildingItStrikesAndOnlyThen) {
-    // Level 2 starts the tiger at (63, 0, -30); the podium of the block to the east has its face
-    // at x = 72. Walking into it does nothing; the smash breaks it.
+    // Level 2 starts the tiger at (63, 0, -30) facing +z; the podium of the block to the east has
+    // its face at x = 72. The right stick turns the camera a quarter turn to look east (150
+    // degrees/s for 0.6 s), and forward then walks the tiger into the podium, which does
+    // nothing; standing against it, the smash breaks it.
     addToScene(json::array());
     const Trace t = play(2, "0.5 key return down\n0.6 key return up\n"
-                            "1.0 axis Horizontal 1\n"
+                            "1.0 axis CameraHorizontal 1\n1.6 axis CameraHorizontal 0\n"
+                            "1.6 axis Vertical 1\n2.4 axis Vertical 0\n"
                             "3.5 key e down\n3.6 key e up\n"
-                            "4.5 axis Horizontal 0\n6.0 quit\n", 7);
+                            "6.0 quit\n", 7);
     const double effect = t.when("activation", {{"object", "/Player/dino/BodyEffect"}, {"active", true}});
     ASSERT_GT(effect, 3.5) << "the smash's body effect";
     const auto broken = t.all("combat", combat("building_broken"));
@@ -485,14 +488,14 @@ TEST_F(GameplayCombat, TheTigersSmashBreaksTheBuildingItStrikesAndOnlyThen) {
 }
 
 TEST_F(GameplayCombat, TheFlyingCarsGunsAndSpinningRocketsBringDownADrone) {
-    // Level 3: the car becomes the flying car (F), which fires its guns, switches to rockets (Q)
+    // Level 3: the car becomes the flying car (F), which fires its guns, switches to rockets (E)
     // and fires again at a drone hanging 35 m ahead at its height.
     addToScene({targetUnit("TestDrone", {3, 3.5, -115}, 1000, false),
                 {{"name", "Watch"}, {"components", {{{"type", "E2eWatch"}, {"unit", "/TestDrone"}}}}}});
     const Trace t = play(3, "0.5 key return down\n0.6 key return up\n"
                             "1.0 key f down\n1.1 key f up\n"
                             "2.0 key j down\n2.5 key j up\n"
-                            "3.0 key q down\n3.1 key q up\n"
+                            "3.0 key e down\n3.1 key e up\n"
                             "3.5 key j down\n7.5 key j up\n"
                             "9.0 quit\n", 10);
     const auto gunHits = t.all("combat", combat("hit", {{"victim", "/TestDrone"}, {"damage", 40}}));

@@ -1,78 +1,11 @@
 // The level loop on the real gameplay scene, headless, from input scripts: level 1 won by its
 // coin trail through the victory dance to the next level, and level 1 lost by running out of time.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "app/game_app.h"
-#include "platform/store/sqlite_store.h"
-
-namespace fs = std::filesystem;
+#include "level_run.h"
 
 namespace {
 
-struct TraceRun {
-    std::vector<nlohmann::json> lines;
-
-    // The game time of the first line of `kind` whose fields include every one of `match`.
-    double when(const std::string& kind, const nlohmann::json& match = nlohmann::json::object()) const {
-        for (const auto& j : lines) {
-            if (j["kind"] != kind) continue;
-            bool all = true;
-            for (auto it = match.begin(); it != match.end(); ++it) all = all && j.contains(it.key()) && j[it.key()] == it.value();
-            if (all) return j["game_time"].get<double>();
-        }
-        return -1.0;
-    }
-    int count(const std::string& kind, const nlohmann::json& match) const {
-        int n = 0;
-        for (const auto& j : lines) {
-            if (j["kind"] != kind) continue;
-            bool all = true;
-            for (auto it = match.begin(); it != match.end(); ++it) all = all && j.contains(it.key()) && j[it.key()] == it.value();
-            n += all;
-        }
-        return n;
-    }
-};
-
-class LevelLoop : public ::testing::Test {
-protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("ironshift-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                    std::to_string(::getpid()));
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        // A player who has opened the level selection once: level 1 unlocked and chosen.
-        auto store = platform::SqliteStore::open(dir / "data");
-        store->setInt("unlockedlevels", 1);
-        store->setInt("Cash", 250);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    TraceRun play(const std::string& script, long long frames) {
-        std::ofstream(dir / "input.txt") << script;
-        app::Options o;
-        o.headless = true;
-        o.frames = frames;
-        o.scene = "gameplay";
-        o.level = 1;
-        o.network = "none";  // no advert panels: the same run on every machine
-        o.dataDir = (dir / "data").string();
-        o.tracePath = (dir / "trace.jsonl").string();
-        o.inputScript = (dir / "input.txt").string();
-        EXPECT_EQ(app::runGame(o), 0);
-        TraceRun r;
-        std::ifstream in(dir / "trace.jsonl");
-        std::string s;
-        while (std::getline(in, s))
-            if (!s.empty()) r.lines.push_back(nlohmann::json::parse(s));
-        return r;
-    }
-};
+using e2e::TraceRun;
+class LevelLoop : public e2e::LevelRun {};
 
 TEST_F(LevelLoop, CoinsWinTheLevelThroughTheDanceAndNext1LoadsLevel2) {
     // Enter starts the mission; the first level's coins lie straight ahead; Enter on the

@@ -1,6 +1,7 @@
 // Record and replay on the real scenes, headless: a replay's trace is its recording's, line for
 // line and frame for frame, but for the "recording" lines that name the file; a recording made
-// with other content is refused; F9's file starts at a scene start and replays the same.
+// with other content is refused; F9's file starts at a scene start and replays the same, a key
+// held over that scene start included.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -136,6 +137,63 @@ TEST(ReplayEndToEnd, F9SavesFromTheLastSceneStartAMinuteBackAndItReplays) {
         << "the interstitial that was up at the scene start is up in the replay";
     EXPECT_TRUE(has({{"kind", "store_write"}, {"key", "Cash"}, {"value", 1000}})) << "the coin trail pays out on the same frame";
     EXPECT_TRUE(has({{"kind", "analytics"}, {"event", "GP_Sucess_M_0_L_1"}}));
+}
+
+TEST(ReplayEndToEnd, AnEnterCarriedIntoTheNextLevelPressesNothingThereInTheReplayAndFromF9) {
+    platform::testing::TempDir dir;
+    // Level 1 won on its coin trail; a double Enter on the success panel, whose second press is
+    // held while level 2 is built, then a third press in level 2 that starts its mission; F9 a
+    // minute after level 2's scene start, so F9's file starts there with Enter held.
+    std::ofstream(dir / "input.txt") << "0.5 key return down\n0.6 key return up\n"
+                                        "1.0 axis Vertical 1\n26.0 axis Vertical 0\n"
+                                        "33.0 key return down\n33.005 key return up\n33.01 key return down\n33.2 key return up\n"
+                                        "33.4 key return down\n33.5 key return up\n"
+                                        "95.0 key f9 down\n95.1 key f9 up\n96.0 quit\n";
+    const fs::path data = dir / "data";
+    ASSERT_EQ(run({"--headless", "--frames", "6000", "--scene", "gameplay", "--level", "1", "--network", "none", "--data-dir",
+                   data.string(), "--input-script", (dir / "input.txt").string(), "--trace", (dir / "played.jsonl").string(),
+                   "--record", (dir / "whole.jsonl").string()}),
+              0);
+    const std::vector<json> original = trace(dir / "played.jsonl");
+    auto startsAfter = [](const std::vector<json>& lines, double realTime) {
+        int n = 0;
+        for (const json& l : lines)
+            n += l["kind"] == "click" && l["path"] == "UI/MissionPanel/Start" && l["fired"] == true &&
+                 l["real_time"].get<double>() > realTime;
+        return n;
+    };
+    ASSERT_EQ(startsAfter(original, 33.0), 1) << "only the press begun in level 2 starts its mission";
+
+    // The whole run replayed from its recording.
+    ASSERT_EQ(run({"--headless", "--replay", (dir / "whole.jsonl").string(), "--data-dir", (dir / "elsewhere").string(), "--trace",
+                   (dir / "replayed.jsonl").string()}),
+              0);
+    EXPECT_EQ(firstDifference(played(original), played(trace(dir / "replayed.jsonl"))), "");
+
+    // F9's file: from level 2's scene start, where Enter is still held from level 1.
+    std::vector<fs::path> saved;
+    for (const auto& e : fs::directory_iterator(data / "recordings")) saved.push_back(e.path());
+    ASSERT_EQ(saved.size(), 1u);
+    const json start = json::parse(platform::testing::readLines(saved[0]).at(0));
+    EXPECT_EQ(start["state"]["engine"]["systems"]["input"]["keys"]["return"], json({{"3", true}}))
+        << "F9's file starts with Enter held by the script";
+    std::size_t checkpoint = 0;
+    std::uint64_t savedAt = 0;
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        if (original[i]["kind"] == "recording" && original[i]["event"] == "checkpoint") checkpoint = i;
+        if (original[i]["kind"] == "recording" && original[i]["event"] == "saved") savedAt = original[i]["frame"].get<std::uint64_t>();
+    }
+    ASSERT_GT(checkpoint, 0u);
+    ASSERT_GT(original[checkpoint]["real_time"].get<double>(), 33.0) << "level 2's scene start";
+    std::vector<json> fromCheckpoint;
+    for (std::size_t i = checkpoint + 1; i < original.size(); ++i)
+        if (original[i]["kind"] != "recording" && original[i]["frame"].get<std::uint64_t>() <= savedAt) fromCheckpoint.push_back(original[i]);
+    ASSERT_EQ(run({"--headless", "--replay", saved[0].string(), "--data-dir", (dir / "elsewhere2").string(), "--trace",
+                   (dir / "fromF9.jsonl").string()}),
+              0);
+    const std::vector<json> fromF9 = played(trace(dir / "fromF9.jsonl"));
+    EXPECT_EQ(firstDifference(fromCheckpoint, fromF9), "");
+    EXPECT_EQ(startsAfter(fromF9, 0.0), 1);
 }
 
 }  // namespace

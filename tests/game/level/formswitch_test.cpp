@@ -1,5 +1,6 @@
 // Form switching: the 2-second transformations, the instant car / flying car change,
-// the poses carried over, the dummy car and a paused game holding a transformation.
+// the poses carried over, the dummy car, a paused game holding a transformation, and a level
+// decided during one holding it behind its panel.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -145,5 +146,37 @@ TEST_F(FormSwitch, CarToRobotWithAnEditedCharacterShowsNoDummyCar) {
     expectForm(0, true);
     EXPECT_TRUE(warnings.empty());
 }
+
+// A transformation under way when the level is decided stays where it is: no new form,
+// controls or camera come up behind the success or failure panel.
+struct HeldSwitch {
+    const char* label;
+    int level;
+    const char* op;
+    int to, trans;
+    levelmanager::Outcome outcome;
+};
+
+class SwitchBehindAnOutcome : public SwitchFixture, public ::testing::WithParamInterface<HeldSwitch> {};
+
+TEST_P(SwitchBehindAnOutcome, IsHeldWhereItWas) {
+    const HeldSwitch& c = GetParam();
+    levelmanager& lm = start(c.level, 0);
+    press(lm, c.op);
+    stepSeconds(1.0);
+    ASSERT_TRUE(lm.decideOutcome(c.outcome));
+    stepSeconds(3.0);
+    EXPECT_TRUE(active("Trans" + std::to_string(c.trans))) << c.label;
+    for (int i = 0; i < 4; ++i) expectForm(i, false);
+    EXPECT_NE(lm.currentplayer.get(), any(kForms[c.to])) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SwitchBehindAnOutcome,
+    ::testing::Values(HeldSwitch{"robot to tiger at time up", 1, "RobotoTiger", 1, 0, levelmanager::Outcome::Lost},
+                      HeldSwitch{"tiger to robot after a win", 2, "TigertoRobot", 0, 1, levelmanager::Outcome::Won},
+                      HeldSwitch{"robot to car at time up", 1, "RobotoCar", 2, 2, levelmanager::Outcome::Lost},
+                      HeldSwitch{"car to robot after a win", 3, "CartoRobot", 0, 3, levelmanager::Outcome::Won}),
+    testsupport::NameFromLabel());
 
 }  // namespace

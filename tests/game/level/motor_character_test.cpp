@@ -1,6 +1,6 @@
 // The walking motor: stick length, the "dino" push against root motion only, the
 // root-motion hand-over, jump latching and refusal, the landing effect, the
-// no-camera fallback and crouching under a low ceiling.
+// no-camera fallback and crouching under a low ceiling; the robot's walk and run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "level/ThirdPersonCharacter.h"
 #include "level/ThirdPersonUserControl.h"
 #include "motor_fixture.h"
+#include "support/case_names.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 
@@ -182,6 +183,18 @@ TEST_F(WalkingMotor, JumpPressedBetweenStepsIsUsedByTheNextStepThenCleared) {
     EXPECT_LT(std::abs(body->velocity().y), 1.0f);
 }
 
+TEST_F(WalkingMotor, AHardLandingComesBackToTheGround) {
+    // A fall from 7 m (the height of a jump): the contact leaves a hair of upward speed at
+    // rest, which must not keep the short take-off probe and the form in the air.
+    build({"robot", "Grounded", 2.0f});
+    form->transform().setPosition({0, 7, 0});
+    body->setVelocity({0, 0, 0});
+    physicsSteps(150);
+    EXPECT_NEAR(form->transform().position().y, 0.0f, 0.05f);
+    EXPECT_TRUE(character->m_IsGrounded);
+    EXPECT_TRUE(anim->applyRootMotion) << "walks again";
+}
+
 TEST_F(WalkingMotor, JumpIsRefusedWhileCrouchingOrOutsideGrounded) {
     const struct {
         const char* state;
@@ -347,6 +360,77 @@ TEST_F(WalkingAnimators, TheRobotWalksForwardOnTheStickAndStandsStillWithout) {
     EXPECT_LT(std::abs(moved.x), 0.2f);
     EXPECT_GT(legTurn.x, 15.0f) << "the legs swing";
     EXPECT_EQ(robot->getComponent<Animator>()->currentStateName(), "Grounded");
+}
+
+// The shipped robot on the stick, with the on-screen Run (Left Shift, the left stick's press) held or not.
+struct StrideCase {
+    const char* label;
+    const char* controller;
+    float stick;
+    bool run;
+    float slowest, fastest;  // m/s over the last second
+    const char* state;
+};
+
+class RobotStride : public motortest::MotorFixture, public ::testing::WithParamInterface<StrideCase> {
+protected:
+    SceneObject* form = nullptr;
+    void build(const char* controller) {
+        load(R"({"objects":[{"name":"robot","components":[
+            {"type":"Rigidbody","mass":80},
+            {"type":"CapsuleCollider","radius":0.4,"height":2,"center":[0,1,0]},
+            {"type":"Animator","controller":")" + std::string(controller) + R"("},
+            {"type":"ThirdPersonCharacter","m_GroundCheckDistance":0.3},
+            {"type":"ThirdPersonUserControl"}],
+          "children":[{"name":"LegL"},{"name":"LegR"},{"name":"ArmL"},{"name":"ArmR"},{"name":"Body"},{"name":"Head"}]}]})");
+        ground();
+        form = obj("/robot");
+        physicsSteps(50);
+    }
+    void holdRun(bool on) { input->setTouchButton("Run", platform::kTouchBase, on); }
+};
+
+TEST_P(RobotStride, RunsOnlyWhenRunIsHeldOnTheMove) {
+    const StrideCase& c = GetParam();
+    build(c.controller);
+    holdRun(c.run);
+    stick(0.0f, c.stick);
+    physicsSteps(100);  // two seconds into the stride
+    const glm::vec3 from = form->transform().position();
+    physicsSteps(50);
+    const float speed = glm::length(form->transform().position() - from);
+    EXPECT_GE(speed, c.slowest) << c.label;
+    EXPECT_LE(speed, c.fastest) << c.label;
+    EXPECT_EQ(form->getComponent<Animator>()->currentStateName(), c.state) << c.label;
+    EXPECT_EQ(warningsTagged("animator"), 0) << "a controller without a run is never asked for one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robot, RobotStride,
+    ::testing::Values(StrideCase{"walking", "robot", 1.0f, false, 3.6f, 4.4f, "Grounded"},
+                      StrideCase{"running", "robot", 1.0f, true, 10.0f, 12.0f, "Run"},
+                      StrideCase{"run held standing still", "robot", 0.0f, true, 0.0f, 0.1f, "Grounded"},
+                      StrideCase{"run held at a creep", "robot", 0.3f, true, 0.8f, 1.6f, "Grounded"},
+                      StrideCase{"a tiger asked to run keeps its gallop", "dino0", 1.0f, true, 4.0f, 6.0f, "Grounded"}),
+    testsupport::NameFromLabel());
+
+TEST_F(RobotStride, ARunningRobotJumpsAndLetsGoOfTheRunWhenTheKeyComesUp) {
+    build("robot");
+    holdRun(true);
+    stick(0.0f, 1.0f);
+    physicsSteps(60);
+    Animator* anim = form->getComponent<Animator>();
+    ASSERT_EQ(anim->currentStateName(), "Run");
+    key("space", true);
+    physicsSteps(1);
+    key("space", false);
+    physicsSteps(2);
+    EXPECT_GT(form->getComponent<Rigidbody>()->velocity().y, 5.0f) << "a jump from the run";
+    physicsSteps(150);
+    ASSERT_EQ(anim->currentStateName(), "Run") << "landed back in the run";
+    holdRun(false);
+    physicsSteps(30);
+    EXPECT_EQ(anim->currentStateName(), "Grounded");
 }
 
 }  // namespace

@@ -96,6 +96,28 @@ TEST_P(HudLayout, TheObjectiveArrowStaysClearOfTheControlsAndTheHud) {
     EXPECT_GE(checked, 20);
 }
 
+// A form's own controls never cover each other: every button, the stick and its hint of one
+// control set lie apart (the run, reset, fire and horn buttons came from different places).
+TEST_P(HudLayout, NoTwoControlsOfAFormCoverEachOther) {
+    const ScreenCase c = GetParam();
+    open(1);
+    const char* sets[] = {"RobotControls", "TigerControls", "CarControls", "FlyingCarControls"};
+    for (const char* set : sets) engine->scene().findPath(std::string("UI/GameplayControls/") + set)->setActive(true);
+    ui->setScreenSize(c.size);
+    ui->layout(engine->scene());
+    for (const char* set : sets) {
+        const platform::SceneObject* parent = engine->scene().findPath(std::string("UI/GameplayControls/") + set);
+        std::vector<std::pair<std::string, platform::Rect>> controls;
+        for (const platform::UiNode& n : ui->nodes())
+            if (const platform::SceneObject* o = n.object.get(); o && o->parent() == parent) controls.push_back({o->name(), n.rect});
+        ASSERT_GE(controls.size(), 5u) << set;
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(overlaps(controls[i].second, controls[j].second))
+                    << set << ": " << controls[i].first << " and " << controls[j].first;
+    }
+}
+
 class MapMarkers : public GameplaySceneFixture {
 protected:
     platform::Minimap& map() { return *engine->scene().findPath("UI/HUD/Minimap")->getComponent<platform::Minimap>(); }

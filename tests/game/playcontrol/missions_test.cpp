@@ -1,4 +1,5 @@
-// The mission briefing's typewriter: timing, sounds, an empty statement, a frozen game.
+// The mission briefing's typewriter: timing, sounds, an empty statement, a frozen game, and
+// the skip that finishes it at once.
 #include <gtest/gtest.h>
 
 #include "play_fixture.h"
@@ -54,7 +55,7 @@ TEST_F(Briefing, AFrozenGameHoldsTheTypewriter) {
     stepSeconds(2.0);
     ASSERT_EQ(typed(), "abc");
     engine->setTimeScale(0.0);
-    ms().skipstartstatement();
+    ms().startRoutine("missionbottomread");
     EXPECT_EQ(typed(), "") << "a new run empties the text at once";
     stepSeconds(3.0);
     EXPECT_EQ(typed(), "");
@@ -79,6 +80,31 @@ TEST_F(Briefing, TheStatementIndexFollowsTheSavedLevel) {
     EXPECT_EQ(ms().n, 30);
     stepSeconds(0.7);
     EXPECT_EQ(typed(), "x");
+}
+
+TEST_F(Briefing, TheSkipFinishesTheTypingAtOnceAndTypesNoMore) {
+    startAt(8, "Destroy 3!");
+    stepSeconds(0.7);  // "Dest" or so
+    ASSERT_FALSE(typed().empty());
+    ASSERT_NE(typed(), "Destroy 3!");
+    const int clicks = soundsOf("typing");
+    ms().skipstartstatement();
+    EXPECT_EQ(typed(), "Destroy 3!");
+    stepSeconds(2.0);
+    EXPECT_EQ(typed(), "Destroy 3!") << "no run goes on typing over it";
+    EXPECT_EQ(soundsOf("typing"), clicks) << "and no more typing clicks";
+}
+
+TEST_F(Briefing, TheSkipBeforeTheFirstCharacterOrAfterTheLastShowsTheStatement) {
+    for (const double at : {0.2, 3.0}) {
+        SCOPED_TRACE(at);
+        startAt(2, "Go!");
+        stepSeconds(at);
+        ms().skipstartstatement();
+        EXPECT_EQ(typed(), "Go!");
+        stepSeconds(1.0);
+        EXPECT_EQ(typed(), "Go!");
+    }
 }
 
 }  // namespace

@@ -71,6 +71,11 @@ InputEvent stick(glm::vec2 v) {
     e.vec = v;
     return e;
 }
+InputEvent rightStick(glm::vec2 v) {
+    InputEvent e = stick(v);
+    e.kind = InputEvent::Kind::PadRightStick;
+    return e;
+}
 InputEvent padConnected(bool on) {
     InputEvent e;
     e.kind = InputEvent::Kind::PadConnected;
@@ -90,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EventCase{"key down", key("left shift", true)}, EventCase{"key up", key("return", false)},
                       EventCase{"pad button", pad("leftshoulder", true)},
                       EventCase{"stick with awkward floats", stick({1.0f / 3.0f, -0.1f})},
+                      EventCase{"right stick", rightStick({-0.7f, 1.0f / 7.0f})},
+                      EventCase{"right mouse button", key("mouse right", true)},
                       EventCase{"mouse press", pointer(0, PointerSample::Kind::Down, {640.25f, 359.9f})},
                       EventCase{"finger move", pointer(3, PointerSample::Kind::Move, {1.0e-7f, 719.0f})},
                       EventCase{"pointer release", pointer(0, PointerSample::Kind::Up, {0, 0})},
@@ -121,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     Events, BadEventJson,
     ::testing::Values(BadEventCase{"not an object", "[1]", "object"}, BadEventCase{"key without down", R"({"key":"w"})", "down"},
                       BadEventCase{"stick with text", R"({"stick":["a",1]})", "[x, y]"},
+                      BadEventCase{"right stick with one number", R"({"right_stick":[0.5]})", "right stick"},
                       BadEventCase{"pointer with a negative id", R"({"pointer":-1,"phase":"down","at":[0,0]})", "id"},
                       BadEventCase{"pointer phase unknown", R"({"pointer":0,"phase":"hover","at":[0,0]})", "phase"},
                       BadEventCase{"script verb unknown", R"({"script":"teleport","name":"x"})", "teleport"},
@@ -177,41 +185,96 @@ std::string readings(const InputSystem& in) {
     json j = {{"h", in.getAxis("Horizontal")}, {"v", in.getAxis("Vertical")},  {"jump", in.getButton("Jump")},
               {"jumpDown", in.getButtonDown("Jump")}, {"r", in.getKey("r")},   {"rDown", in.getKeyDown("r")},
               {"padA", in.getPadButton("a")},        {"pads", in.padConnected()}, {"mouse", {in.mousePosition().x, in.mousePosition().y}},
-              {"fire", in.getButton("Fire")}};
+              {"fire", in.getButton("Fire")},
+              {"camera", {in.getAxis("CameraHorizontal"), in.getAxis("CameraVertical")}},
+              {"mouseRight", in.getKey("mouse right")},   {"mouseDelta", {in.mouseDelta().x, in.mouseDelta().y}},
+              {"enter", in.getKey("return")},            {"enterDown", in.getKeyDown("return")},
+              {"run", in.getButton("Run")},              {"runDown", in.getButtonDown("Run")}};
     json pointers = json::array();
     for (const PointerSample& p : in.pointerSamples()) pointers.push_back({p.id, static_cast<int>(p.kind), p.position.x, p.position.y});
     j["pointers"] = pointers;
     return j.dump();
 }
 
+// The input of a few frames, frame by frame: keyboard, pad, pointer and script input, the
+// camera's right stick, the right mouse button with the mouse's motion, the run key held, and
+// a press held over a scene load (built before frame `kLoadAt`), released after it.
+constexpr int kFrames = 18;
+constexpr int kLoadAt = 12;
+void queueFrame(InputSystem& in, int f) {
+    if (f == 1) in.queueKey("d", true), in.queuePadConnected(true);
+    if (f == 2) in.queuePadButton("a", true), in.queuePadStick({0.2f, 0.9f});
+    if (f == 3) in.queuePointer(0, PointerSample::Kind::Down, {100, 200}), in.queuePointer(0, PointerSample::Kind::Move, {110, 210});
+    if (f == 4) in.queuePointer(0, PointerSample::Kind::Up, {110, 210}), in.queueKey("d", false);
+    if (f == 5) in.queuePadConnected(false), in.queuePadConnected(true);
+    if (f == 6) in.queuePadRightStick({0.9f, -0.5f}), in.queueKey("mouse right", true);
+    if (f == 7) in.queuePointer(0, PointerSample::Kind::Move, {130, 190}), in.queuePointer(0, PointerSample::Kind::Move, {125, 180});
+    if (f == 8) in.queueKey("mouse right", false), in.queuePadRightStick({0.0f, 0.0f}), in.queueKey("left shift", true);
+    if (f == 10) in.queueKey("return", true);
+    if (f == 12) in.queueKey("left shift", false), in.queueKey("left shift", true);  // pressed again while the scene is built
+    if (f == 14) in.queueKey("return", false);
+    if (f == 15) in.queueKey("return", true);
+}
+
 TEST_F(InputRecording, AFedCopyReadsTheSameEveryFrame) {
-    // Keyboard, pad, pointer and script input over a few frames, recorded per frame.
     std::vector<std::vector<InputEvent>> recorded;
+    auto run = [&](bool feed) {
+        input->mapKey("left shift", "Run");
+        std::vector<std::string> frames;
+        for (int f = 0; f < kFrames; ++f) {
+            if (!feed) recorded.emplace_back();
+            if (f == kLoadAt) load(R"({"objects":[{"name":"Next"}]})", "next");
+            if (feed) input->queueKey("a", true);  // the devices of the replaying machine change nothing
+            else queueFrame(*input, f);
+            step();
+            frames.push_back(readings(*input));
+        }
+        return frames;
+    };
     input->setEventObserver([&](const InputEvent& e) { recorded.back().push_back(e); });
     script("0.05 axis Vertical -0.5\n0.05 button Fire tap\n0.1 key r down\n0.12 key r up\n");
-    std::vector<std::string> original;
-    for (int f = 0; f < 12; ++f) {
-        recorded.emplace_back();
-        if (f == 1) input->queueKey("d", true), input->queuePadConnected(true);
-        if (f == 2) input->queuePadButton("a", true), input->queuePadStick({0.2f, 0.9f});
-        if (f == 3) input->queuePointer(0, PointerSample::Kind::Down, {100, 200}), input->queuePointer(0, PointerSample::Kind::Move, {110, 210});
-        if (f == 4) input->queuePointer(0, PointerSample::Kind::Up, {110, 210}), input->queueKey("d", false);
-        if (f == 5) input->queuePadConnected(false);
-        step();
-        original.push_back(readings(*input));
-    }
+    const std::vector<std::string> original = run(false);
+    EXPECT_NE(original[7].find(R"("mouseDelta":[15.0,-30.0])"), std::string::npos) << original[7];
+    EXPECT_NE(original[kLoadAt - 1].find(R"("enter":true)"), std::string::npos) << "held before the load";
+    EXPECT_NE(original[kLoadAt].find(R"("enter":false)"), std::string::npos) << "carried into the new scene: up";
+    EXPECT_NE(original[kLoadAt].find(R"("run":false)"), std::string::npos) << "pressed while it was built: up";
+    EXPECT_NE(original[15].find(R"("enterDown":true)"), std::string::npos) << "pressed again in the new scene";
 
     // A second engine fed the recording, frame by frame.
     makeEngine();
     input = &engine->addSystem(std::make_unique<InputSystem>(false));
     load(R"({"objects":[{"name":"World"}]})");
     std::size_t frame = 0;
-    input->setEventFeed([&](std::vector<InputEvent>& out) { out = recorded.at(frame); });
-    for (; frame < recorded.size(); ++frame) {
-        input->queueKey("a", true);  // the devices of the replaying machine change nothing
-        step();
-        EXPECT_EQ(readings(*input), original[frame]) << "frame " << frame;
-    }
+    input->setEventFeed([&](std::vector<InputEvent>& out) { out = recorded.at(frame++); });
+    const std::vector<std::string> replayed = run(true);
+    for (int f = 0; f < kFrames; ++f) EXPECT_EQ(replayed[f], original[f]) << "frame " << f;
+}
+
+TEST_F(InputRecording, ACheckpointAtASceneStartCarriesItsHeldPressesAsTheRunDid) {
+    // What the recorder does at a scene start: the state is saved after the old scene's
+    // teardown and before the new one is built; a replay restores it and builds the scene.
+    input->queueKey("return", true);
+    input->queuePadRightStick({0.0f, -1.0f});
+    step();
+    input->setPlayHeld(true);
+    json atSceneStart;
+    input->saveState(atSceneStart);
+    load(R"({"objects":[{"name":"Next"}]})", "next");
+    step();
+    const std::string live = readings(*input);
+
+    makeEngine();
+    input = &engine->addSystem(std::make_unique<InputSystem>(false));
+    load(R"({"objects":[{"name":"World"}]})");
+    step();
+    std::string error;
+    ASSERT_TRUE(input->restoreState(atSceneStart, &error)) << error;
+    load(R"({"objects":[{"name":"Next"}]})", "next");
+    step();
+    EXPECT_EQ(readings(*input), live);
+    EXPECT_FALSE(input->getKey("return")) << "the Enter held over the load presses nothing";
+    EXPECT_FALSE(input->playHeld()) << "the new scene starts with play running";
+    EXPECT_FLOAT_EQ(input->getAxis("CameraVertical"), 1.0f) << "the camera stick is no press: it still turns the view";
 }
 
 TEST_F(InputRecording, ACheckpointPutsEveryHeldInputBack) {
@@ -224,28 +287,48 @@ TEST_F(InputRecording, ACheckpointPutsEveryHeldInputBack) {
     input->queuePointer(0, PointerSample::Kind::Move, {5, 6});
     input->queueFocus(false);
     input->setTouchButton("Fire", platform::kTouchBase, true);
+    input->queuePadRightStick({0.5f, 0.0f});
+    input->queueKey("return", true);
     script("0 axis Vertical 0.25\n0 button Boost tap\n");
     step();
+    load(R"({"objects":[{"name":"Next"}]})", "next");  // Enter, Smash and the rest now carried
+    input->queueKey("c", true);                          // and this arrives while it is built
+    input->setPlayHeld(true);
     json saved;
     input->saveState(saved);
 
     InputSystem fresh(false);
     std::string error;
     ASSERT_TRUE(fresh.restoreState(saved, &error)) << error;
-    EXPECT_TRUE(fresh.getButton("Smash")) << "bindings come back with what they hold";
-    EXPECT_TRUE(fresh.getKey("left"));
-    EXPECT_FLOAT_EQ(fresh.getAxis("Horizontal"), -1.0f);
-    EXPECT_FLOAT_EQ(fresh.getAxis("Vertical"), 1.0f) << "the stick up beats the script's 0.25";
-    EXPECT_TRUE(fresh.getPadButton("a"));
-    EXPECT_TRUE(fresh.getButton("Jump"));
-    EXPECT_TRUE(fresh.getButton("Fire"));
-    EXPECT_TRUE(fresh.padConnected());
-    EXPECT_EQ(fresh.mousePosition(), glm::vec2(5, 6));
     EXPECT_FALSE(fresh.windowFocused()) << "a replay from here starts in the background, as the run was";
-    EXPECT_FALSE(fresh.getButtonDown("Jump")) << "edges belong to the frame they happened in";
     json again;
     fresh.saveState(again);
     EXPECT_EQ(again, saved);
+    EXPECT_TRUE(fresh.playHeld());
+    fresh.setPlayHeld(false);
+    EXPECT_FALSE(fresh.getButton("Smash")) << "bindings come back with what they hold, carried presses up";
+    EXPECT_FALSE(fresh.getKey("return"));
+    EXPECT_FALSE(fresh.getKey("left"));
+    EXPECT_FLOAT_EQ(fresh.getAxis("Horizontal"), 0.0f) << "a carried key steers nothing";
+    EXPECT_FLOAT_EQ(fresh.getAxis("Vertical"), 1.0f) << "the stick up beats the script's 0.25";
+    EXPECT_FLOAT_EQ(fresh.getAxis("CameraHorizontal"), 0.375f) << "half right, less the dead zone";
+    EXPECT_FALSE(fresh.getPadButton("a"));
+    EXPECT_FALSE(fresh.getButton("Fire")) << "even a finger's press is carried over the load";
+    EXPECT_TRUE(fresh.padConnected());
+    EXPECT_EQ(fresh.mousePosition(), glm::vec2(5, 6));
+    EXPECT_FALSE(fresh.getButtonDown("Fire")) << "edges belong to the frame they happened in";
+    // Its first frame drops what arrived while the scene was built (a replay feeds it the
+    // same events), as the live system does.
+    fresh.setPlayHeld(true);
+    step();
+    json afterLive;
+    input->saveState(afterLive);
+    fresh.queueKey("c", true);
+    fresh.frameBegin(*engine);
+    json afterRestored;
+    fresh.saveState(afterRestored);
+    EXPECT_EQ(afterRestored, afterLive);
+    EXPECT_FALSE(input->getKey("c")) << "pressed while the new scene was built";
 }
 
 struct BadStateCase {
@@ -280,7 +363,17 @@ INSTANTIATE_TEST_SUITE_P(States, InputBadState,
                                            BadStateCase{"axis value not a number", [](json& j) { j["input"]["axes"] = {{"Vertical", {{"1", "up"}}}}; }, "Vertical"},
                                            BadStateCase{"binding not a pair", [](json& j) { j["input"]["key_bindings"] = {{"space"}}; }, "key_bindings"},
                                            BadStateCase{"mouse not a point", [](json& j) { j["input"]["mouse"] = {1}; }, "mouse"},
-                                           BadStateCase{"pads negative", [](json& j) { j["input"]["pads"] = -2; }, "pads"}),
+                                           BadStateCase{"pads negative", [](json& j) { j["input"]["pads"] = -2; }, "pads"},
+                                           BadStateCase{"carried missing", [](json& j) { j["input"].erase("carried"); }, "carried"},
+                                           BadStateCase{"carried key not held", [](json& j) { j["input"]["carried"]["keys"] = {{"w", {1}}}; }, "\"w\""},
+                                           BadStateCase{"carried source holding nothing",
+                                                        [](json& j) {
+                                                            j["input"]["keys"] = {{"w", {{"1", false}}}};
+                                                            j["input"]["carried"]["keys"] = {{"w", {1}}};
+                                                        },
+                                                        "holds nothing"},
+                                           BadStateCase{"play held not a flag", [](json& j) { j["input"]["play_held"] = 1; }, "play_held"},
+                                           BadStateCase{"right stick not a point", [](json& j) { j["input"]["right_stick_queued"] = "up"; }, "right_stick_queued"}),
                          testsupport::NameFromLabel{});
 
 }  // namespace

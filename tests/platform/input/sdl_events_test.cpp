@@ -127,4 +127,60 @@ TEST_F(SdlEvents, TriggersAreButtonsPressedPastHalfAndLetGoBelowAThird) {
     EXPECT_FLOAT_EQ(input->getAxis("Horizontal"), 0.0f) << "a trigger never steers";
 }
 
+TEST_F(SdlEvents, TheRightStickFeedsTheCameraAxesNotTheMove) {
+    SDL_Event ax{};
+    ax.type = SDL_CONTROLLERAXISMOTION;
+    ax.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+    ax.caxis.value = 6000;  // a little right: inside the dead zone
+    send(ax);
+    step();
+    EXPECT_FLOAT_EQ(input->getAxis("CameraHorizontal"), 0.0f);
+    ax.caxis.value = 32767;  // fully right
+    send(ax);
+    step();
+    EXPECT_FLOAT_EQ(input->getAxis("CameraHorizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(input->getAxis("CameraVertical"), 0.0f);
+    EXPECT_FLOAT_EQ(input->getAxis("Horizontal"), 0.0f);
+    ax.caxis.value = 0;
+    send(ax);
+    ax.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTY;
+    ax.caxis.value = -32768;  // fully up: the camera looks up
+    send(ax);
+    step();
+    EXPECT_FLOAT_EQ(input->getAxis("CameraHorizontal"), 0.0f);
+    EXPECT_FLOAT_EQ(input->getAxis("CameraVertical"), 1.0f);
+}
+
+TEST_F(SdlEvents, TheRightMouseButtonIsHeldLikeAKeyAndMotionAddsUp) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 100;
+    move.motion.y = 100;
+    send(move);
+    step();
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    right.button.x = 100;
+    right.button.y = 100;
+    send(right);
+    move.motion.x = 130;
+    move.motion.y = 90;
+    send(move);
+    move.motion.x = 140;
+    move.motion.y = 95;
+    send(move);
+    step();
+    EXPECT_TRUE(input->getKey("mouse right"));
+    EXPECT_TRUE(input->getKey("mouseright"));
+    EXPECT_EQ(input->mouseDelta(), glm::vec2(40, -5));
+    EXPECT_EQ(input->pointerSamples().size(), 2u) << "the two moves; a right press is no pointer press for the UI";
+    step();
+    EXPECT_EQ(input->mouseDelta(), glm::vec2(0, 0)) << "no motion this frame";
+    right.type = SDL_MOUSEBUTTONUP;
+    send(right);
+    step();
+    EXPECT_FALSE(input->getKey("mouse right"));
+}
+
 }  // namespace

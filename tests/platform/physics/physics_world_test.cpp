@@ -270,6 +270,21 @@ TEST_F(PhysicsWorld, KinematicMovesArriveThroughTheStepAndCarryVelocity) {
     EXPECT_NEAR(rb->velocity().y, 5.0f, 0.01f);  // 0.1 m in one 0.02 s step
 }
 
+TEST_F(PhysicsWorld, AKinematicBodySetSomewhereElseIsNoMotionAndStrikesNothingThere) {
+    scene(R"({"objects":[{"name":"Ground","components":[{"type":"TerrainCollider","size":400}]}]})");
+    SceneObject& k = box("Car", {0, 0.5f, 0});
+    auto* rb = k.getComponent<Rigidbody>();
+    rb->setKinematic(true);
+    SceneObject& other = box("Crate", {100.0f, 0.5f, 0.8f});
+    physicsSteps(30);  // the crate at rest on the ground
+    k.transform().setPosition({100.0f, 0.5f, 0});  // as a path follower places a car on its path
+    physicsSteps(1);
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-3f) << "no 5000 m/s from 100 m in one step";
+    physicsSteps(10);
+    const glm::vec3 v = other.getComponent<Rigidbody>()->velocity();
+    EXPECT_LT(glm::length(v), 10.0f) << "pushed apart, not thrown";
+}
+
 TEST_F(PhysicsWorld, SleepAndWake) {
     scene();
     SceneObject& b = box("Box", {0, 5, 0});
