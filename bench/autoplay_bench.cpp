@@ -48,9 +48,10 @@ struct Playing {
         engine = std::make_unique<Engine>(content, s);
         engine->setBuildList(app::sceneBuildList());
         auto& input = engine->addSystem(std::make_unique<InputSystem>(false));
-        auto& ui = engine->addSystem(std::make_unique<UISystem>(&input));
-        ui.setScreenSize({1280, 720});
-        bot = &engine->addSystem(std::make_unique<TimedBot>(input, ui));
+        auto ui = std::make_unique<UISystem>(&input);
+        ui->setScreenSize({1280, 720});
+        bot = &engine->addSystem(std::make_unique<TimedBot>(input, *ui));  // between the input and the UI, as in the game
+        engine->addSystem(std::move(ui));
         engine->addSystem(std::make_unique<PhysicsSystem>());
         engine->addSystem(std::make_unique<AnimationSystem>());
         engine->addSystem(std::make_unique<AudioSystem>(false));

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the autoplay bot on levels headless, one game per level in parallel, and
 prints a table: level, won or lost, time used of the limit, coins, kills, hit
-points left. With --out it also writes the table as Markdown.
+points left, and whether the level fell to its targets (beacons reached, things destroyed)
+or to its coin goal. With --out it also writes the table as Markdown.
 
   tools/prove_levels.py --binary build/ironshift [--levels 1-40] [--jobs N]
                         [--dt 0.05] [--out docs/levels-proof.md]
@@ -23,18 +24,24 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 SCENE = os.path.join(ROOT, "content", "scenes", "gameplay.json")
 
 
-def limits():
-    """Each level's time limit in seconds, from the scene's TimeController."""
+def level_figures():
+    """Each level's time limit in seconds (the scene's TimeController) and coin goal (its
+    level controller)."""
     with open(SCENE, encoding="utf-8") as fh:
         doc = json.load(fh)
+    found = {}
     stack = list(doc["objects"])
     while stack:
         n = stack.pop()
         for c in n.get("components", []):
             if c["type"] == "TimeController":
-                return c["timeToCompleteLevels"]
+                found["limits"] = c["timeToCompleteLevels"]
+            if c["type"] == "levelmanager":
+                found["goals"] = c["targetcoins"]
         stack.extend(n.get("children", []))
-    raise SystemExit("prove_levels: no TimeController in " + SCENE)
+    if len(found) < 2:
+        raise SystemExit("prove_levels: no TimeController and levelmanager in " + SCENE)
+    return found["limits"], found["goals"]
 
 
 def parse_levels(text):
@@ -58,17 +65,18 @@ def read_trace(path):
     return lines
 
 
-def run_level(binary, level, limit, dt, workdir):
+def run_level(binary, level, limit, goal, dt, workdir, seed):
     data = os.path.join(workdir, "data%02d" % level)
     trace = os.path.join(workdir, "trace%02d.jsonl" % level)
     os.makedirs(data, exist_ok=True)
     # The briefing, the level, the dance and the panel, with room to spare.
     frames = int((limit + 40) / dt)
     cmd = [binary, "--headless", "--scene", "gameplay", "--level", str(level), "--autoplay-once",
-           "--data-dir", data, "--network", "none", "--dt", str(dt), "--frames", str(frames), "--trace", trace]
+           "--data-dir", data, "--network", "none", "--dt", str(dt), "--frames", str(frames), "--trace", trace,
+           "--seed", str(seed + level)]
     proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     row = {"level": level, "limit": limit, "won": False, "used": None, "coins": 0, "kills": 0, "hp": None,
-           "note": ""}
+           "note": "", "by": "-"}
     if proc.returncode != 0:
         row["note"] = "exit %d: %s" % (proc.returncode, proc.stderr.strip().splitlines()[-1:] or "")
     try:
@@ -87,23 +95,25 @@ def run_level(binary, level, limit, dt, workdir):
             row["won"] = True
         if j["kind"] == "analytics" and (j["event"].startswith("GP_Fail_M_") or j["event"].startswith("GP_TimeUp_M_")):
             row["note"] = row["note"] or j["event"].split("_M_")[0][3:].lower()
-        if j["kind"] == "combat" and j.get("event") == "killed":
+        if j["kind"] == "combat" and j.get("event") == "dead" and j.get("tag") != "Player":
             row["kills"] += 1
     if row["won"] and row["used"] is not None and row["used"] > limit:
         row["won"] = False
         row["note"] = "over the limit"
+    if row["won"]:
+        row["by"] = "coin goal" if row["coins"] >= goal else "targets"
     if not row["won"] and not row["note"]:
         row["note"] = "no outcome"
     return row
 
 
 def table(rows):
-    head = "| level | result | time used / limit | coins | kills | hit points | note |"
-    out = [head, "|---|---|---|---|---|---|---|"]
+    head = "| level | result | won by | time used / limit | coins | kills | hit points | note |"
+    out = [head, "|---|---|---|---|---|---|---|---|"]
     for r in rows:
         used = "%.1f s" % r["used"] if r["used"] is not None else "-"
-        out.append("| %d | %s | %s / %d s | %d | %d | %s | %s |" % (
-            r["level"], "won" if r["won"] else "LOST", used, r["limit"], r["coins"], r["kills"],
+        out.append("| %d | %s | %s | %s / %d s | %d | %d | %s | %s |" % (
+            r["level"], "won" if r["won"] else "LOST", r["by"], used, r["limit"], r["coins"], r["kills"],
             "-" if r["hp"] is None else r["hp"], r["note"]))
     return "\n".join(out)
 
@@ -116,13 +126,14 @@ def main():
     ap.add_argument("--dt", type=float, default=0.05)
     ap.add_argument("--out", default="")
     ap.add_argument("--keep", default="", help="keep the traces in this folder")
+    ap.add_argument("--seed", type=int, default=0, help="level n plays with the game's random numbers seeded SEED + n")
     args = ap.parse_args()
-    lim = limits()
+    lim, goals = level_figures()
     levels = parse_levels(args.levels)
     workdir = args.keep or tempfile.mkdtemp(prefix="ironshift-prove-")
     os.makedirs(workdir, exist_ok=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        rows = list(pool.map(lambda n: run_level(args.binary, n, lim[n - 1], args.dt, workdir), levels))
+        rows = list(pool.map(lambda n: run_level(args.binary, n, lim[n - 1], goals[n - 1], args.dt, workdir, args.seed), levels))
     text = table(rows)
     print(text)
     won = sum(1 for r in rows if r["won"])

@@ -1,4 +1,4 @@
-# Shared by scripts/play, scripts/test and scripts/package: makes sure the Debian
+# Shared by scripts/play, scripts/test, scripts/prove-levels and scripts/package: makes sure the Debian
 # packages the build, scripts/test's content check (Python 3) and the package
 # (dpkg-shlibdeps; groff for the manual page check) need are present. As root
 # it installs what is missing; otherwise it prints the one apt-get line to run

@@ -1,6 +1,8 @@
-// The game's content rules: per-level arrays and the tags "manager", "Player", "MainCamera".
+// The game's content rules: per-level arrays, the tags "manager", "Player", "MainCamera", and
+// the actions buttons name.
 #include "app/content_rules.h"
 
+#include "progress/control_actions.h"
 #include "progress/savedkeys.h"
 
 namespace app {
@@ -77,11 +79,27 @@ void checkTags(const ContentFile& file, std::vector<std::string>& problems) {
             problems.push_back(w->where() + ": ThirdPersonUserControl: no object of the scene is tagged \"MainCamera\" (the walking forms steer relative to it)");
 }
 
+// A button of an action the game has not would answer no key at all once rebound.
+void checkActions(const ContentObject& o, std::vector<std::string>& problems) {
+    for (const char* type : {"Button", "TouchButton"}) {
+        const json* c = o.component(type);
+        if (!c) continue;
+        auto a = c->find("action");
+        if (a == c->end() || !a->is_string() || a->get<std::string>().empty()) continue;
+        bool known = false;
+        for (const platform::ActionBinding& b : controlactions::defaults()) known = known || b.name == a->get<std::string>();
+        if (!known)
+            problems.push_back(o.where() + ": " + type + " field \"action\": \"" + a->get<std::string>() +
+                               "\" is no action of the game (src/progress/control_actions.cpp lists them)");
+    }
+}
+
 }  // namespace
 
 void checkGameRules(const ContentFile& file, bool levelScene, std::vector<std::string>& problems) {
     if (levelScene)
         for (const ContentObject& o : file.objects) checkPerLevel(o, problems);
+    for (const ContentObject& o : file.objects) checkActions(o, problems);
     checkTags(file, problems);
 }
 

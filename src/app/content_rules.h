@@ -1,6 +1,6 @@
 // The game's own rules on content, beyond what the loader checks of any file: the gameplay
 // scene's per-level arrays have one entry per level, and (in every scene) the tags the code
-// finds objects by are where it looks for them.
+// finds objects by are where it looks for them and every button's action is one the game has.
 #pragma once
 
 #include <string>

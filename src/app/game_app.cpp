@@ -21,6 +21,7 @@
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_library.h"
+#include "platform/input/controls_file.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
@@ -43,6 +44,7 @@
 #include "platform/ui/save_notice.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
+#include "progress/control_actions.h"
 
 namespace app {
 
@@ -200,23 +202,40 @@ int runGame(const Options& given) {
     // Systems in frame-hook order: input and UI first at frame begin, physics steps,
     // animation after the routines, audio, and rendering last.
     auto& input = engine.addSystem(std::make_unique<platform::InputSystem>(!o.headless));
-    auto& ui = engine.addSystem(std::make_unique<platform::UISystem>(&input));
-    auto& ads = engine.addSystem(std::make_unique<platform::AdOverlay>(sv.houseAds, &input, &ui));
-    auto& saveNotice = engine.addSystem(std::make_unique<platform::SaveNotice>(&ui));
-    // Adverts never stop the game: bad promotion content only leaves them blank.
-    if (sv.houseAds && !ads.loadPromotion(contentDir / "promotion.json", &error)) platform::diag::warn("ads", error);
+    // The game's actions on the player's keys; a replay takes the ones it was recorded with
+    // from its start state, and writes no file.
+    input.setBindings(platform::InputBindings(controlactions::defaults()));
+    const std::string controlsTold = replaying ? std::string() : input.useControlsFile(dataDir / platform::ControlsFile::kFileName);
+    if (!o.headless) {
+        // Pads SDL's own table lacks: the player's copy of the community database.
+        const std::filesystem::path db = dataDir / "gamecontrollerdb.txt";
+        std::error_code ec;
+        if (std::filesystem::exists(db, ec)) {
+            const int added = input.loadControllerDatabase(db, &error);
+            if (added < 0) platform::diag::warn("input", "cannot read " + db.string() + ": " + error);
+        }
+    }
+    auto uiSystem = std::make_unique<platform::UISystem>(&input);
     if (o.autoplay) {
+        // Between the input and the UI: it sees last frame's crosshairs before the UI clears them,
+        // and its hands are on the controls before any behaviour reads them.
         autoplay::Settings bot;
         bot.oneLevel = o.autoplayOnce;
-        engine.addSystem(std::make_unique<autoplay::Autoplay>(input, ui, bot));
+        engine.addSystem(std::make_unique<autoplay::Autoplay>(input, *uiSystem, bot));
     }
-    // The menu's demo round (not under --autoplay, where the bot plays already).
+    // The menu's demo round (not under --autoplay, where the bot plays already), where the bot
+    // sits, for the bot a round runs.
     AttractMode* attract = nullptr;
     if (!o.autoplay && o.attractDelay > 0.0) {
         AttractSettings demo;
         demo.idleSeconds = o.attractDelay;
-        attract = &engine.addSystem(std::make_unique<AttractMode>(input, ui, demo));
+        attract = &engine.addSystem(std::make_unique<AttractMode>(input, *uiSystem, demo));
     }
+    auto& ui = engine.addSystem(std::move(uiSystem));
+    auto& ads = engine.addSystem(std::make_unique<platform::AdOverlay>(sv.houseAds, &input, &ui));
+    auto& saveNotice = engine.addSystem(std::make_unique<platform::SaveNotice>(&ui));
+    // Adverts never stop the game: bad promotion content only leaves them blank.
+    if (sv.houseAds && !ads.loadPromotion(contentDir / "promotion.json", &error)) platform::diag::warn("ads", error);
     engine.addSystem(std::make_unique<platform::PhysicsSystem>());
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
@@ -231,6 +250,7 @@ int runGame(const Options& given) {
     window->addOverlayDrawer([&ads, &engine] { ads.draw(engine); }, 10);
     window->addOverlayDrawer([&saveNotice, &engine] { saveNotice.draw(engine); }, 20);
     window->addOverlayDrawer([&notice, &engine] { notice.draw(engine.time().realTime()); }, 30);
+    if (!controlsTold.empty()) notice.show(controlsTold, 0.0, 8.0);
     if (attract) window->addOverlayDrawer([attract, &engine] { attract->drawBanner(engine.time().realTime()); }, 25);
     if (!o.inputScript.empty() && !input.loadScript(o.inputScript, &error)) return fail("bad input script: " + error);
 
@@ -293,7 +313,7 @@ int runGame(const Options& given) {
             replayer.endFrame();
         } else {
             recorder.endFrame(dt, ui.screenSize());
-            if (input.getKeyDown("f9")) {
+            if (input.actionDown("SaveRecording")) {
                 // For a bug report: the last minute, from a scene start.
                 const std::filesystem::path saved = recorder.saveRecent(dataDir / "recordings", &error);
                 const double now = engine.time().realTime();

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "autoplay/RoadGraph.h"
+#include "combat/DamageManager.h"
 #include "combat/WeaponController.h"
+#include "combat/BuildingDamage.h"
 #include "combat/WeaponLauncher.h"
 #include "level/flyingcontrol.h"
 #include "level/levelmanager.h"
@@ -23,6 +25,7 @@
 #include "platform/physics/vehicle/car_controller.h"
 #include "platform/services/app_services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/screen_markers.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_system.h"
 #include "playcontrol/failcall.h"
@@ -58,7 +61,25 @@ constexpr float kTrailGap = 14.0f;        // metres between coins of one trail, 
 constexpr int kFinger = platform::InputSystem::kGamePointers + 1;  // the pointer id of the bot's finger on the touch controls
 constexpr float kSmashReach = 6.0f;       // metres: the tiger's smash strikes what is this near
 constexpr double kShotEvery = 0.7;        // game seconds between presses of a fire button
-constexpr float kStandAndFight = 0.7f;    // share of the weapon's range within which it stops to fight      // game seconds between the trace's notes of where the form is  // a car on its side this long is righted by changing form
+constexpr float kStandAndFight = 0.7f;    // share of the weapon's range within which it stops to fight
+constexpr float kRampLead = 10.0f;        // metres before and after a ramp the car keeps to the next lane
+constexpr float kStandOff = 28.0f;        // metres the flying car keeps from what it fights
+constexpr float kBeyondReach = 8.0f;      // metres past a unit's gun the flying car keeps, when it can
+constexpr float kCloseIn = 9.0f;          // and how near it goes when its gun has turned to something else
+constexpr double kNoHarmSeconds = 6.0;    // firing this long without its bar going down: go in nearer
+constexpr double kGiveUpSeconds = 20.0;   // and this long: leave it for a while
+constexpr float kUnitMiddle = 1.0f;
+constexpr float kShootBuilding = 30.0f;   // metres from a building's face a gun brings it down from
+constexpr float kFaceBuilding = 12.0f;    // degrees off facing it that still hit it
+constexpr float kSteepShare = 0.7f;       // of the gun's turn, the most it is asked to look up
+constexpr float kWedgedMetres = 5.0f;     // stuck again this near the last place it was stuck
+constexpr int kWedgedTries = 2;           // that many times in one place: the car takes off
+constexpr double kRepress = 0.7;          // real seconds after letting go of a fire button before pressing it again
+constexpr float kOnTarget = 3.0f;         // metres between the crosshair and a unit that mean it is on it       // a unit's middle over its origin, where the bot aims its looks
+constexpr float kOverTarget = 6.0f;       // and how far above it
+constexpr double kHurtMemory = 5.0;       // game seconds a hit keeps the bot feeling under fire
+constexpr int kTakeOffBelow = 1500;       // hit points under fire at which the car takes off
+constexpr float kFarFight = 150.0f;       // metres to a fight that the robot drives to      // game seconds between the trace's notes of where the form is  // a car on its side this long is righted by changing form
 
 bool isWalker(int f) { return f == kRobot || f == kTiger; }
 Mover moverOf(int f) { return f == kFlyingCar ? Mover::Air : Mover::Ground; }
@@ -151,12 +172,16 @@ bool zoneBox(const platform::SceneObject& o, Hazard& out) {
     return true;
 }
 
-void collectZones(platform::SceneObject& o, NavGraph& g) {
+void collectZones(platform::SceneObject& o, NavGraph& g, std::vector<Hazard>& ramps) {
     if (const failcall* f = o.getComponent<failcall>(); f) {
         Hazard h;
         if (zoneBox(o, h)) g.addHazard(h);
     }
-    for (std::size_t i = 0; i < o.childCount(); ++i) collectZones(*o.child(i), g);
+    if (o.compareTag("ramp")) {
+        Hazard h;
+        if (zoneBox(o, h)) ramps.push_back(h);
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) collectZones(*o.child(i), g, ramps);
 }
 
 platform::TouchButton* touchFor(platform::SceneObject& o, const std::string& button) {
@@ -235,6 +260,10 @@ void Autoplay::reset() {
     stuckCheck_ = recoverUntil_ = 0.0;
     flippedSince_ = -1.0;
     righting_ = false;
+    stuckHere_ = 0;
+    stuckAt_ = glm::vec3(1e9f);
+    lastHitPoints_ = 0;
+    hurtAt_ = -100.0;
     skip_.clear();
     skipUntil_.clear();
     arrived_ = false;
@@ -266,8 +295,9 @@ void Autoplay::note(platform::Engine& engine, const std::string& what, const std
 void Autoplay::buildGraph(platform::Scene& scene) {
     graphBuilt_ = true;
     graph_ = NavGraph{};
+    ramps_.clear();
     if (RoadGraph* g = RoadGraph::find(scene)) graph_ = g->navGraph();
-    for (platform::SceneObject* root : scene.roots()) collectZones(*root, graph_);
+    for (platform::SceneObject* root : scene.roots()) collectZones(*root, graph_, ramps_);
 }
 
 void Autoplay::release() {
@@ -398,11 +428,13 @@ void Autoplay::playing(platform::Engine& engine, levelmanager& lm) {
     }
     const double now = engine.time().time();
     forget(now);
+    if (sight_.hitPoints < lastHitPoints_) hurtAt_ = now;
+    lastHitPoints_ = sight_.hitPoints;
     const bool goalGone = objective_.kind != Objective::Kind::None && !shown(objective_.object);
     if (now >= nextThink_ || goalGone || form != trackForm_) think(engine, lm);
     Controls c = steer(engine, form, *body);
-    c = unstick(engine, c, form);
     c = fight(engine, lm, form, *body, c);
+    c = unstick(engine, c, form);
     apply(c, form);
     if (now >= nextWhere_) {
         nextWhere_ = now + kWhereEvery;
@@ -416,7 +448,15 @@ void Autoplay::playing(platform::Engine& engine, levelmanager& lm) {
     }
 }
 
-bool Autoplay::needsAir(glm::vec3 goal) const { return goal.y > kHighUp; }
+bool Autoplay::goingForBuilding() const {
+    const platform::SceneObject* o = objective_.object.get();
+    return objective_.kind == Objective::Kind::Target && o && o->getComponent<BuildingDamage>();
+}
+
+bool Autoplay::needsAir(glm::vec3 goal) const {
+    // Enemies in the air (drones) are fought from below by the robot; the others need wings.
+    return !isFight(objective_.kind) && goal.y > kHighUp;
+}
 
 void Autoplay::think(platform::Engine& engine, levelmanager& lm) {
     const double now = engine.time().time();
@@ -461,7 +501,8 @@ void Autoplay::think(platform::Engine& engine, levelmanager& lm) {
         return;
     }
     chooseForm(engine, lm);
-    if (changed || form != trackForm_ || now >= nextRoute_ || track_.empty() || track_.offTrack(feet) > kOffTrack) {
+    const bool moved = isFight(o.kind) && flatDistance(track_.end(), o.position) > 10.0f;
+    if (changed || moved || form != trackForm_ || now >= nextRoute_ || track_.empty() || track_.offTrack(feet) > kOffTrack) {
         routeTo(engine, o.position, form, o.kind == Objective::Kind::Coin ? trail(o, kTrailCoins) : std::vector<glm::vec3>{});
         nextRoute_ = now + kRouteEvery;
     }
@@ -511,7 +552,28 @@ void Autoplay::chooseForm(platform::Engine& engine, levelmanager& lm) {
             return;
         }
     }
-    if (form == kFlyingCar && righting_ && now - lastSwitch_ > 1.0 && sight_.up.y > 0.95f && !graph_.inHazard(sight_.position)) {
+    // A car wedged where backing off does not free it lifts out.
+    if (form == kCar && stuckHere_ >= kWedgedTries && now - lastSwitch_ > kSwitchRest) {
+        note(engine, "wedged", [&](nlohmann::json& j) { j["at"] = {sight_.position.x, sight_.position.y, sight_.position.z}; });
+        if (pressButton(engine, controls, "CartoFlyingCar")) {
+            lastSwitch_ = now;
+            righting_ = true;
+            stuckHere_ = 0;
+            return;
+        }
+    }
+    // A robot held fast in one place (wedged among debris, against a corner) changes into the
+    // car, which drives or lifts out.
+    if (form == kRobot && stuckHere_ >= kWedgedTries && now - lastSwitch_ > kSwitchRest) {
+        note(engine, "wedged", [&](nlohmann::json& j) { j["at"] = {sight_.position.x, sight_.position.y, sight_.position.z}; });
+        if (pressButton(engine, controls, "RobotoCar")) {
+            lastSwitch_ = now;
+            stuckHere_ = 0;
+            return;
+        }
+    }
+    if (form == kFlyingCar && righting_ && now - lastSwitch_ > 1.0 && sight_.up.y > 0.95f && !graph_.inHazard(sight_.position) &&
+        glm::length(sight_.position - stuckAt_) > kWedgedMetres * 3.0f) {
         if (needsAir(objective_.position)) {
             righting_ = false;
         } else if (pressButton(engine, controls, "FlyingCartoCar")) {
@@ -522,12 +584,17 @@ void Autoplay::chooseForm(platform::Engine& engine, levelmanager& lm) {
     }
     if (now - lastSwitch_ < kSwitchRest) return;
     const bool air = needsAir(objective_.position);
+    const bool fighting = isFight(objective_.kind);
+    const bool hurting = now - hurtAt_ < kHurtMemory;
+    const float toFight = flatDistance(sight_.feet, objective_.position);
     const WayCosts costs = estimateWays(sight_);
     const float ahead = way_ == Way::Coins ? costs.coins : way_ == Way::Beacons ? costs.beacons : costs.fight;
+    // Robot: the car for distance and for roofs (on to the flying car), its gun for a fight near by.
+    // Tiger: the robot for roofs and fights. Car: wings for roofs, fights, and to get out of fire.
     std::string op;
-    if (form == kRobot && (air || ahead > kCarDistance)) op = "RobotoCar";
-    else if (form == kTiger && air) op = "TigertoRobot";
-    else if (form == kCar && air) op = "CartoFlyingCar";
+    if (form == kRobot && (air || (!fighting && ahead > kCarDistance) || (fighting && toFight > kFarFight))) op = "RobotoCar";
+    else if (form == kTiger && (air || (fighting && !goingForBuilding()))) op = "TigertoRobot";
+    else if (form == kCar && (air || fighting || (hurting && sight_.hitPoints < kTakeOffBelow))) op = "CartoFlyingCar";
     if (op.empty()) return;
     if (pressButton(engine, controls, op)) lastSwitch_ = now;
 }
@@ -546,6 +613,8 @@ void Autoplay::routeTo(platform::Engine& engine, glm::vec3 goal, int form, const
     }
     std::vector<glm::vec3> points = mover == Mover::Ground ? keepRight(sight_.feet, r.points, kLane) : r.points;
     points.insert(points.end(), then.begin(), then.end());
+    // The car takes no ramp: they throw it high, and it lands on whatever is there.
+    if (form == kCar) points = passBeside(sight_.feet, points, ramps_, 2.0f * kLane, kRampLead);
     track_ = Track(sight_.feet, points);
 }
 
@@ -589,6 +658,12 @@ Controls Autoplay::steer(platform::Engine&, int form, const platform::SceneObjec
 Controls Autoplay::unstick(platform::Engine& engine, const Controls& wanted, int form) {
     const double now = engine.time().time();
     if (now < recoverUntil_) return recovery_;
+    if (holding_) {
+        // Standing to fight is no sign of being stuck.
+        stuckFrom_ = sight_.position;
+        stuckCount_ = 0;
+        return wanted;
+    }
     const bool wantsMove = std::fabs(wanted.vertical) > 0.2f || std::fabs(wanted.horizontal) > 0.5f || wanted.jump;
     if (now < stuckCheck_) return wanted;
     const float moved = glm::length(sight_.position - stuckFrom_);
@@ -599,6 +674,9 @@ Controls Autoplay::unstick(platform::Engine& engine, const Controls& wanted, int
 
     stuckCount_ = 0;
     ++recoveries_;
+    // Stuck again where it was stuck before: wedged, and backing off does not free it.
+    stuckHere_ = glm::length(sight_.position - stuckAt_) < kWedgedMetres ? stuckHere_ + 1 : 1;
+    stuckAt_ = sight_.position;
     note(engine, "stuck", [&](nlohmann::json& j) {
         j["form"] = form;
         j["at"] = {sight_.position.x, sight_.position.y, sight_.position.z};
@@ -636,11 +714,16 @@ Controls Autoplay::unstick(platform::Engine& engine, const Controls& wanted, int
 
 void Autoplay::touch(platform::SceneObject* root, const std::string& button, bool held) {
     platform::SceneObject* on = fingerOn_.get();
+    const double now = platform::engine().time().realTime();
     if (!held) {
-        if (fingerOn_) input_.queuePointer(kFinger, platform::PointerSample::Kind::Up, fingerAt_);
+        if (fingerOn_) {
+            input_.queuePointer(kFinger, platform::PointerSample::Kind::Up, fingerAt_);
+            fingerUp_ = now;
+        }
         fingerOn_ = platform::ObjectRef();
         return;
     }
+    if (!on && now - fingerUp_ < kRepress) return;
     platform::TouchButton* b = root ? touchFor(*root, button) : nullptr;
     if (!b) {
         touch(nullptr, "", false);
@@ -667,8 +750,10 @@ Controls Autoplay::fight(platform::Engine& engine, levelmanager& lm, int form, c
     float range = kSmashReach, cone = 45.0f;
     glm::vec3 aim = sight_.forward;
     glm::vec3 eye = sight_.position + glm::vec3(0, 1.2f, 0);
+    const WeaponLauncher* launcher = nullptr;
     if (const WeaponController* wc = body.getComponent<WeaponController>()) {
         if (const WeaponLauncher* l = wc->GetCurrentWeapon()) {
+            launcher = l;
             range = l->range;
             cone = l->aimCone;
             aim = l->restingForward();
@@ -677,15 +762,47 @@ Controls Autoplay::fight(platform::Engine& engine, levelmanager& lm, int form, c
     } else if (form != kTiger) {
         return wanted;
     }
-    const int i = chooseFireTarget(sight_.enemies, eye, range, inSight);
+    holding_ = false;
+    if (goingForBuilding()) {
+        // A building to bring down: the tiger smashes it from its face, a gun shoots it from
+        // further off, facing it (a round that strikes a building brings it down).
+        const glm::vec3 face = objective_.position;
+        const float d = flatDistance(sight_.feet, face);
+        const float err = headingError(sight_.forward, face - sight_.position);
+        const float reach = form == kTiger ? kSmashReach : std::min(range * kStandAndFight, kShootBuilding);
+        if (d < reach && std::fabs(err) < (form == kTiger ? 45.0f : kFaceBuilding)) {
+            holding_ = form != kTiger;
+            if (form == kTiger || form == kCar) {
+                if (now >= nextShot_) {
+                    nextShot_ = now + kShotEvery;
+                    pressButton(engine, controls, form == kTiger ? "Smash" : "WeaponStart");
+                }
+                return wanted;
+            }
+            touch(controls, "Fire1", true);
+            Controls c = wanted;
+            c.horizontal = std::clamp(err / 30.0f, -1.0f, 1.0f) * 0.3f;
+            c.vertical = 0.0f;
+            return c;
+        }
+    }
+    const auto inView = [](glm::vec3 from, glm::vec3 to) { return inSight(from, to + glm::vec3(0, kUnitMiddle, 0)); };
+    std::vector<Seen> foes;
+    for (const Seen& e : sight_.enemies)
+        if (!skipped(e.object)) foes.push_back(e);
+    const int i = chooseFireTarget(foes, eye, range, inView);
     if (i < 0) {
         if (fireTarget_) note(engine, "cease_fire");
         fireTarget_ = platform::ObjectRef();
         touch(nullptr, "", false);
         return wanted;
     }
-    const Seen& target = sight_.enemies[static_cast<std::size_t>(i)];
+    const Seen& target = foes[static_cast<std::size_t>(i)];
+    const DamageManager* health = target.object ? target.object->getComponent<DamageManager>() : nullptr;
+    const int hp = health ? health->currentHP() : 0;  // its bar on screen
     if (target.object.get() != fireTarget_.get()) {
+        fireTargetHp_ = hp;
+        fireProgress_ = now;
         fireTarget_ = target.object;
         note(engine, "fire_at", [&](nlohmann::json& j) {
             j["object"] = target.object ? target.object->name() : "";
@@ -693,9 +810,36 @@ Controls Autoplay::fight(platform::Engine& engine, levelmanager& lm, int form, c
             j["form"] = form;
         });
     }
-    const float distance = glm::length(target.position - eye);
-    const float err = headingError(aim, target.position - eye);
-    const bool bears = std::fabs(err) < cone * 0.8f;
+    const glm::vec3 middle = target.position + glm::vec3(0, kUnitMiddle, 0);
+    const float distance = glm::length(middle - eye);
+    const float err = headingError(aim, middle - eye);
+    // The crosshair shows what the gun has turned to (the nearest marked thing in its cone, seen
+    // or not): fire only when it sits on something in sight; on a thing behind a wall, close in.
+    bool bears = std::fabs(err) < cone * 0.8f;
+    if (hp < fireTargetHp_) {
+        fireTargetHp_ = hp;
+        fireProgress_ = now;
+    }
+    // Shots that do nothing: go in nearer, and in the end leave it for a while.
+    bool closeIn = now - fireProgress_ > kNoHarmSeconds;
+    if (now - fireProgress_ > kGiveUpSeconds) {
+        skip_.push_back(target.object);
+        skipUntil_.push_back(now + kSkipSeconds);
+        note(engine, "pass_over", [&](nlohmann::json& j) { j["object"] = target.object ? target.object->name() : ""; });
+        fireTarget_ = platform::ObjectRef();
+        touch(nullptr, "", false);
+        return wanted;
+    }
+    if (launcher) {
+        platform::PlacedMarker mark;
+        const bool marked = ui_.screenMarkers().placedFor(*launcher, ui_.screenSize(), mark);
+        if (marked && !inSight(eye, mark.world)) {
+            bears = false;
+            closeIn = true;
+        } else if (marked && glm::length(mark.world - middle) > kOnTarget) {
+            closeIn = true;  // the gun has turned to something nearer: get nearer to this one
+        }
+    }
     Controls c = wanted;
     switch (form) {
         case kRobot:
@@ -703,22 +847,49 @@ Controls Autoplay::fight(platform::Engine& engine, levelmanager& lm, int form, c
             // One that shoots back, near enough, or the one gone for: stand and turn to it (the gun
             // turns the rest of the way itself). Traffic and extras are fired on in passing.
             const bool threat = target.object && target.object->compareTag("Enemy") && distance < range * kStandAndFight;
-            if (threat || (objective_.kind == Objective::Kind::Enemy && objective_.object.get() == target.object.get())) {
+            if (threat || (isFight(objective_.kind) && objective_.object.get() == target.object.get())) {
+                holding_ = !closeIn;
                 if (form == kRobot) {
-                    c = walkToward(sight_.feet, target.position, sight_.camForward, sight_.camRight);
-                    const float edge = distance < 18.0f ? 0.15f : 0.6f;
-                    c.horizontal *= edge;
-                    c.vertical *= edge;
+                    // What stands higher than the gun turns up to (a drone overhead, a nest on
+                    // a roof's edge) is fought from further off: step back out from under it.
+                    const float rise = middle.y - eye.y;
+                    const float flat = glm::length(glm::vec2(middle.x - eye.x, middle.z - eye.z));
+                    const float steep = std::tan(glm::radians(cone * kSteepShare));
+                    if (rise > 0.0f && flat * steep < rise) {
+                        const glm::vec3 away = sight_.feet * 2.0f - target.position;
+                        c = walkToward(sight_.feet, glm::vec3(away.x, sight_.feet.y, away.z), sight_.camForward, sight_.camRight);
+                    } else {
+                        c = walkToward(sight_.feet, target.position, sight_.camForward, sight_.camRight);
+                        const float edge = distance < 18.0f && !closeIn ? 0.15f : 0.6f;
+                        c.horizontal *= edge;
+                        c.vertical *= edge;
+                    }
                 } else {
-                    c.horizontal = std::clamp(err / 25.0f, -1.0f, 1.0f);
-                    c.vertical = distance > 30.0f ? 0.4f : 0.0f;
+                    // Off to one side and a little above, nose on it.
+                    const float flat = glm::length(glm::vec2(target.position.x - eye.x, target.position.z - eye.z));
+                    c.horizontal = std::clamp(headingError(sight_.forward, target.position - sight_.position) / 25.0f, -1.0f, 1.0f);
+                    // Beyond the reach of its guns when ours reach further (a boss's cannon).
+                    float reach = 0.0f;
+                    if (target.object)
+                        for (const WeaponLauncher* l : target.object->getComponentsInChildren<WeaponLauncher>(false))
+                            reach = std::max(reach, l->range);
+                    const float outOfReach = reach + kBeyondReach < range * kStandAndFight ? reach + kBeyondReach : 0.0f;
+                    const float keep = closeIn ? kCloseIn : std::max(kStandOff, outOfReach);
+                    const float band = closeIn ? 3.0f : 8.0f;
+                    c.vertical = flat > keep + band ? 0.5f : flat < keep - band ? -0.4f : 0.0f;
+                    // Above what walks, level with what flies.
+                    const float want = target.position.y + (target.position.y > kHighUp ? 1.0f : kOverTarget);
+                    c.jump = sight_.position.y < want - 1.0f;
+                    c.descend = sight_.position.y > want + 1.0f;
                 }
             }
-            touch(controls, "Fire1", bears);
+            // Held for the whole fight: let go and pressed again within half a second, the gun's
+            // own put-away (0.5 s after a release) would still come and hide it mid-burst.
+            touch(controls, "Fire1", bears || fingerOn_);
             break;
         }
         case kCar: {
-            if (bears && std::fabs(err) < 8.0f && now >= nextShot_) {
+            if (bears && now >= nextShot_) {
                 nextShot_ = now + kShotEvery;
                 rack_ = 1 - rack_;
                 if (!pressButton(engine, controls, rack_ ? "Weapon2Start" : "WeaponStart"))

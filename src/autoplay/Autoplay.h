@@ -5,8 +5,9 @@
 // holds; it presses Start on the briefing, the form buttons and the end panels' buttons as
 // clicks. No teleports, no writes to the level: only input.
 //
-// Wiring (the app, with --autoplay): add it after the UISystem; it works the same headless and
-// in a window.
+// Wiring (the app, with --autoplay): add it after the InputSystem and before the UISystem (so it
+// sees the last frame's crosshairs before the UI clears them); it works the same headless and in
+// a window.
 #pragma once
 
 #include <functional>
@@ -74,6 +75,7 @@ private:
     double phaseSince_ = 0.0;  // real time the phase began
     bool graphBuilt_ = false;
     NavGraph graph_;
+    std::vector<Hazard> ramps_;  // the ramps' boxes: the car drives round them in the next lane
     Sight sight_;
     Objective objective_;
     Way way_ = Way::Coins;
@@ -101,7 +103,9 @@ private:
     double recoverUntil_ = 0.0;
     Controls recovery_;
     double flippedSince_ = -1.0;
-    bool righting_ = false;  // took off to level a car on its side; lands once upright
+    bool righting_ = false;  // took off to level a car on its side (or out of a wedge); lands once upright, away
+    int stuckHere_ = 0;      // stuck this many times in a row at one place
+    glm::vec3 stuckAt_{1e9f};
     std::vector<platform::ObjectRef> skip_;
     std::vector<double> skipUntil_;
     platform::ObjectRef lastObjective_;
@@ -110,9 +114,15 @@ private:
     // Fighting: the finger on a held fire button, the next shot of a pressed one.
     platform::ObjectRef fingerOn_;
     glm::vec2 fingerAt_{0.0f};
+    double fingerUp_ = -100.0;  // real time the finger last came off
     double nextShot_ = 0.0;
     int rack_ = 0;
     platform::ObjectRef fireTarget_;
+    bool holding_ = false;       // this frame the fight holds the form where it is (not stuck)
+    int fireTargetHp_ = 0;       // its hit points when they last went down
+    double fireProgress_ = 0.0;  // game time they last went down (or the fight began)
+    int lastHitPoints_ = 0;
+    double hurtAt_ = -100.0;  // game time the hit points last went down
 
     void reset();
     void buildGraph(platform::Scene& scene);
@@ -128,6 +138,8 @@ private:
     void think(platform::Engine& engine, levelmanager& lm);
     void chooseForm(platform::Engine& engine, levelmanager& lm);
     bool needsAir(glm::vec3 goal) const;
+    // The objective is one of the level's buildings to bring down.
+    bool goingForBuilding() const;
     // The coins that follow `first` along its trail, nearest-next, at most `count`.
     std::vector<glm::vec3> trail(const Objective& first, int count) const;
     // A route to `goal`, then on through `then` (the coins that follow it along a trail).

@@ -22,6 +22,40 @@ bool insideFlat(const Hazard& h, glm::vec3 p, float margin) {
 
 }  // namespace
 
+std::vector<glm::vec3> passBeside(glm::vec3 start, const std::vector<glm::vec3>& points, const std::vector<Hazard>& boxes,
+                                  float shift, float lead) {
+    std::vector<glm::vec3> out;
+    out.reserve(points.size() + 4);
+    glm::vec3 prev = start;
+    for (const glm::vec3& p : points) {
+        glm::vec3 d(p.x - prev.x, 0.0f, p.z - prev.z);
+        const float len = glm::length(d);
+        if (len > 1e-3f) {
+            d /= len;
+            const glm::vec3 left(-d.z, 0.0f, d.x);
+            float first = -1.0f, last = -1.0f;
+            for (float s = 0.0f; s <= len; s += 1.0f) {
+                const glm::vec3 q = prev + d * s;
+                const bool in = std::any_of(boxes.begin(), boxes.end(), [&](const Hazard& h) { return insideFlat(h, q, 0.8f); });
+                if (in) {
+                    if (first < 0.0f) first = s;
+                    last = s;
+                } else if (first >= 0.0f) {
+                    break;  // one box per stretch
+                }
+            }
+            if (first >= 0.0f) {
+                const float a = std::max(0.0f, first - lead), b = std::min(len, last + lead);
+                out.push_back(prev + d * a + left * shift);
+                out.push_back(prev + d * b + left * shift);
+            }
+        }
+        out.push_back(p);
+        prev = p;
+    }
+    return out;
+}
+
 float polylineLength(const std::vector<glm::vec3>& points) {
     float total = 0.0f;
     for (std::size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);

@@ -75,6 +75,12 @@ private:
     bool usable(int node, Mover mover) const;
 };
 
+// A way past the boxes in it (ramps): each stretch of the way that runs into a box gets two
+// points `shift` metres to its left, from `lead` metres before the box to `lead` after it, so
+// the form passes beside the box in the next lane.
+std::vector<glm::vec3> passBeside(glm::vec3 start, const std::vector<glm::vec3>& points, const std::vector<Hazard>& boxes,
+                                  float shift, float lead);
+
 // The distance along a polyline from its first point.
 float polylineLength(const std::vector<glm::vec3>& points);
 

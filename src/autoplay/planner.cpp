@@ -85,10 +85,13 @@ const char* kindName(Objective::Kind k) {
         case Objective::Kind::Health: return "health";
         case Objective::Kind::Beacon: return "beacon";
         case Objective::Kind::Enemy: return "enemy";
+        case Objective::Kind::Target: return "target";
         case Objective::Kind::None: break;
     }
     return "none";
 }
+
+bool isFight(Objective::Kind k) { return k == Objective::Kind::Enemy || k == Objective::Kind::Target; }
 
 WayCosts estimateWays(const Sight& s) {
     WayCosts c;
@@ -146,6 +149,7 @@ Objective nextObjective(const Sight& s, Way way, const TravelCost& cost, const s
     const std::vector<Seen>& pool = way == Way::Coins ? s.coins : way == Way::Beacons ? s.beacons : paying;
     if (const int i = cheapest(pool, s.feet, cost, skip, nullptr); i >= 0) {
         o.kind = way == Way::Coins ? Objective::Kind::Coin : way == Way::Beacons ? Objective::Kind::Beacon : Objective::Kind::Enemy;
+        if (pool[static_cast<std::size_t>(i)].destroy) o.kind = Objective::Kind::Target;
         o.object = pool[static_cast<std::size_t>(i)].object;
         o.position = pool[static_cast<std::size_t>(i)].position;
     }

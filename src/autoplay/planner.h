@@ -14,13 +14,16 @@ namespace autoplay {
 
 // What the bot is after.
 struct Objective {
-    enum class Kind { None, Coin, Health, Beacon, Enemy };
+    // Target: one of the level's targets to destroy, fought like an enemy but for the count.
+    enum class Kind { None, Coin, Health, Beacon, Enemy, Target };
     Kind kind = Kind::None;
     platform::ObjectRef object;
     glm::vec3 position{0.0f};
 };
 
 const char* kindName(Objective::Kind k);
+// Whether the bot fights its way to the objective (an enemy, a target to destroy).
+bool isFight(Objective::Kind k);
 
 // The ways to win a level: the coin goal from pickups, every beacon (its targets), or the coin
 // goal from what destroying the enemies pays.

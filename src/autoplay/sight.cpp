@@ -1,8 +1,13 @@
 // Sight: the active form, the camera, the HUD's numbers and the level's marked things.
 #include "autoplay/sight.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "combat/BuildingDamage.h"
 #include "combat/DamageManager.h"
 #include "level/checkpoint.h"
+#include "level/leveltarget.h"
 #include "level/levelmanager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -18,6 +23,7 @@ namespace autoplay {
 namespace {
 
 constexpr float kGroundProbe = 60.0f;
+constexpr float kFaceStandOff = 1.0f;  // metres out from a building's face where it is struck from
 
 bool alive(const platform::SceneObject& o) {
     const DamageManager* d = o.getComponent<DamageManager>();
@@ -51,6 +57,24 @@ glm::vec3 groundUnder(const platform::SceneObject& body, glm::vec3 p) {
         return hit.point;
     }
     return glm::vec3(p.x, 0.0f, p.z);
+}
+
+// Where a building is struck from: the foot of its box's face nearest `from`, a little out.
+glm::vec3 faceFoot(const platform::SceneObject& building, glm::vec3 from) {
+    const platform::Transform& t = building.transform();
+    const glm::vec3 half = t.lossyScale() * 0.5f;
+    const glm::vec3 c = t.position();
+    glm::vec3 p = glm::clamp(from, c - half, c + half);
+    p.y = from.y;
+    glm::vec2 out(p.x - c.x, p.z - c.z);
+    // From inside the footprint (or on it), out through the nearer side.
+    if (std::fabs(out.x) / half.x > std::fabs(out.y) / half.z) out = {out.x > 0 ? 1.0f : -1.0f, 0.0f};
+    else out = {0.0f, out.y > 0 ? 1.0f : -1.0f};
+    if (std::fabs(p.x - c.x) < half.x - 1e-3f && std::fabs(p.z - c.z) < half.z - 1e-3f) {
+        p.x = out.x != 0.0f ? c.x + out.x * half.x : p.x;
+        p.z = out.y != 0.0f ? c.z + out.y * half.z : p.z;
+    }
+    return p + glm::vec3(out.x, 0.0f, out.y) * kFaceStandOff;
 }
 
 }  // namespace
@@ -91,6 +115,19 @@ void look(platform::Engine& engine, levelmanager& lm, Sight& out) {
     }
 
     if (platform::SceneObject* level = lm.currentlevelz.get()) gather(*level, out);
+    // The targets to destroy (the minimap marks them): where they stand, and the unit to fire on.
+    for (const platform::Ref<leveltarget>& t : leveltarget::inPlay()) {
+        platform::SceneObject* o = t ? t->watched() : nullptr;
+        if (!o || t->counted() || !o->activeInHierarchy()) continue;
+        if (const DamageManager* d = o->getComponent<DamageManager>(); d && d->dying()) continue;
+        if (o->getComponent<BuildingDamage>()) {
+            out.beacons.push_back({platform::ObjectRef(o), faceFoot(*o, out.feet), 0, true, true});
+            continue;
+        }
+        out.beacons.push_back({platform::ObjectRef(o), o->transform().position(), 0, true});
+        const bool listed = std::any_of(out.enemies.begin(), out.enemies.end(), [&](const Seen& e) { return e.object.get() == o; });
+        if (!listed && alive(*o)) out.enemies.push_back(unit(*o));
+    }
     // Units a spawner made stand at the top of the scene.
     for (platform::SceneObject* root : engine.scene().roots())
         if (root != lm.currentlevelz.get() && root->activeInHierarchy() && !root->compareTag("Player") && alive(*root))

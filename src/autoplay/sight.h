@@ -22,6 +22,8 @@ struct Seen {
     platform::ObjectRef object;
     glm::vec3 position{0.0f};
     int reward = 0;  // an enemy: the coins its destruction pays (the briefing's figure); 0 for an "Extra"
+    bool destroy = false;  // a target of the level to destroy (a fuel tank, a gun nest, a boss), not to reach
+    bool building = false;  // a building to bring down: `position` is the foot of its face nearest the form
 };
 
 struct Sight {
@@ -43,7 +45,7 @@ struct Sight {
 
     std::vector<Seen> coins;
     std::vector<Seen> health;
-    std::vector<Seen> beacons;  // the level's checkpoints still to reach
+    std::vector<Seen> beacons;  // the level's targets: checkpoints still to reach, things still to destroy
     std::vector<Seen> enemies;
 
     // Coins still to pick up for the goal (100 each).

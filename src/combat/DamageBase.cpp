@@ -1,6 +1,7 @@
 // DamageBase: the direct hit, the explosion with its one hit per unit and one push per body,
 // the collisions that count, and the owner's immunity to its own shots.
 #include "combat/DamageBase.h"
+#include "combat/pad_rumble.h"
 
 #include <unordered_set>
 
@@ -42,6 +43,7 @@ void DamageBase::explode(float radius, float force, bool sparePlayers) {
     PhysicsSystem* physics = PhysicsSystem::current();
     if (!physics) return;
     const glm::vec3 centre = transform().position();
+    combat::rumbleForBlast(engine(), centre, radius);
     std::vector<Ref<Collider>> inside;
     for (Collider* c : physics->overlapSphere(centre, radius)) inside.emplace_back(c);
     // A unit with several colliders in the sphere is still one unit: one hit, one push.

@@ -3,6 +3,7 @@
 // operation name on those objects (coinscount, failcall, deadcounter, deadcounterextra,
 // coinseffect).
 #include "combat/DamageManager.h"
+#include "combat/pad_rumble.h"
 
 #include "combat/DeathHook.h"
 #include "combat/combat_trace.h"
@@ -68,6 +69,7 @@ void DamageManager::ApplyDamage(int damage, ObjectRef killer) {
 
     if (isPlayer()) {
         playerHP -= damage;
+        combat::rumbleForHit(e, damage);
         if (platform::Slider* bar = healthbar.get())
             bar->setValue(bar->value - static_cast<float>(damage) / static_cast<float>(kFullHealthBar));
     } else {

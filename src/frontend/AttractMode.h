@@ -9,8 +9,9 @@
 // memory and are dropped with it), analytics events go to a sink that is thrown away, and the
 // statics that outlive scenes are put back as they were when the round began.
 //
-// Wiring (the app): add it after the UISystem; a round's bot is its own, so the app adds no
-// Autoplay system for it. Draw the banner from an overlay drawer in window runs.
+// Wiring (the app): add it where the bot sits, after the input and before the UISystem (a
+// round's bot is its own, so the app adds no Autoplay system for it). Draw the banner from an
+// overlay drawer in window runs.
 #pragma once
 
 #include <functional>

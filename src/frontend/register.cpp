@@ -3,6 +3,7 @@
 
 #include "frontend/LoadSplash.h"
 #include "frontend/MainMenu.h"
+#include "frontend/controlsscreen.h"
 #include "frontend/crosspromoz.h"
 #include "frontend/displaysettings.h"
 #include "frontend/feedback.h"
@@ -20,5 +21,6 @@ void registerFrontendTypes(platform::Registry& r) {
     settingscript::registerType(r);
     feedback::registerType(r);
     crosspromoz::registerType(r);
+    controlsscreen::registerType(r);
     displaysettings::registerType(r);
 }

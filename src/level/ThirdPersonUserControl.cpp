@@ -37,8 +37,8 @@ void ThirdPersonUserControl::onPhysics() {
     if (InputSystem* input = engine().system<InputSystem>()) {
         h = input->getAxis("Horizontal");
         v = input->getAxis("Vertical");
-        // Key or the on-screen Crouch; the key is no crouch while play is held.
-        crouch = (input->getKey("c") && !input->playHeld()) || input->getButton("Crouch");
+        // Its keys, its pad button or the on-screen Crouch (a virtual button: nothing while play is held).
+        crouch = input->getButton("Crouch");
         run = input->getButton("Run");  // the on-screen Run, held by its key or pad button too
     }
     if (SceneObject* cam = m_Cam.get()) {

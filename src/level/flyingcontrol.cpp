@@ -73,8 +73,8 @@ void flyingcontrol::onPhysics() {
         h = input->getAxis("Horizontal");
         v = input->getAxis("Vertical");
         up = input->getButton("Jump");
-        // Key or the on-screen Down; the key is no descent while play is held.
-        down = (input->getKey("c") && !input->playHeld()) || input->getButton("Descend");
+        // Its keys, its pad button or the on-screen Down (a virtual button: nothing while play is held).
+        down = input->getButton("Descend");
     }
 
     // Yaw about world up only; the body's lean is cosmetic.

@@ -6,6 +6,7 @@
 #include "level/ThirdPersonUserControl.h"
 #include "level/VehicleReset.h"
 #include "level/avoidtrafic.h"
+#include "level/bosshealth.h"
 #include "level/checkpoint.h"
 #include "level/enemycounter.h"
 #include "level/enemypaths.h"
@@ -13,6 +14,7 @@
 #include "level/enemywatch1.h"
 #include "level/flyingcontrol.h"
 #include "level/levelmanager.h"
+#include "level/leveltarget.h"
 #include "level/levelset.h"
 #include "level/neweffects.h"
 #include "level/newpick.h"
@@ -30,6 +32,8 @@ void registerLevelTypes(platform::Registry& r) {
     enemycounter::registerType(r);
     newpick::registerType(r);
     checkpoint::registerType(r);
+    leveltarget::registerType(r);
+    bosshealth::registerType(r);
     wheelmove::registerType(r);
     wings::registerType(r);
     neweffects::registerType(r);

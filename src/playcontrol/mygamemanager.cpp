@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/services/ads.h"
 #include "platform/services/log.h"
 #include "platform/services/network.h"
@@ -179,6 +180,18 @@ void mygamemanager::Paused() {
     scaleBeforePause_ = platform::engine().time().timeScale();
     platform::engine().setTimeScale(0.0);
     setActive(pausedpanel, true);
+}
+
+bool mygamemanager::inPlay() const {
+    const levelmanager* lm = levelmanager::instance.get();
+    auto up = [](const platform::ObjectRef& panel) { return panel && panel->activeInHierarchy(); };
+    return platform::engine().time().timeScale() > 0.0 && !up(pausedpanel) && !up(missionpanel) && !up(timeuppanel) &&
+           (!lm || lm->outcome() == levelmanager::Outcome::None);
+}
+
+void mygamemanager::onFrame() {
+    const platform::InputSystem* input = platform::engine().system<platform::InputSystem>();
+    if (input && input->padsRemovedThisFrame() > 0 && inPlay()) Paused();
 }
 
 void mygamemanager::Resume() {

@@ -79,6 +79,8 @@ public:
     // Scene start: the large banner top-left, time running, no countdown until the mission;
     // the player's input held while the mission panel is up.
     void onStart() override;
+    // A pad that goes away in play pauses the level, as the pause button does.
+    void onFrame() override;
 
     // Content name, authored fields and operations (the table opens the .cpp).
     static void registerType(platform::Registry& r);
@@ -106,6 +108,8 @@ private:
     void unlockNextLevel();
     // Saves the win's record and fills the success panel's lines and stars.
     void showResult();
+    // Time runs, no panel is up and the level is undecided: the player is playing.
+    bool inPlay() const;
     // Tells the level controller whether the briefing holds the player's input.
     void briefingOpen(bool open);
 };

@@ -166,6 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"scenes/gameplay.json", "/Player/robot", "field \"tag\"", "untagged", "players\"[0]", "\"Player\""}},
         BrokenCase{"form camera not tagged MainCamera", onFixture([](Content& c) { c.camera()["tag"] = "Rig"; }),
                    {"scenes/gameplay.json", "/RobotCamera", "field \"tag\"", "\"Rig\"", "cameras\"[0]", "\"MainCamera\""}},
+        BrokenCase{"a button of no action", onFixture([](Content& c) {
+                       c.camera()["components"].push_back({{"type", "Button"}, {"action", "Teleport"}});
+                   }),
+                   {"scenes/gameplay.json", "/RobotCamera", "Button field \"action\"", "\"Teleport\""}},
         BrokenCase{"walking form with no MainCamera",
                    onFixture([](Content& c) {
                        c.gameplay["objects"][3]["tag"] = "Spare";

@@ -93,6 +93,21 @@ TEST_F(RunGame, AGarbageStoreIsMovedAsideAndTheGameRuns) {
     EXPECT_EQ(kept, 1) << "the bad file is kept, never deleted";
 }
 
+TEST_F(RunGame, ABadControlsFileIsSetAsideAndTheGameRunsOnTheDefaultKeys) {
+    std::ofstream(dir / "data" / "controls.json") << R"({"version": 1, "keys": {"Jump": [)";
+    ::testing::internal::CaptureStderr();
+    app::Options o = headless(5);
+    o.scene = "mainmenu";
+    EXPECT_EQ(app::runGame(o), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Controls file was unusable (not JSON)"), std::string::npos) << err;
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir / "data"))
+        if (e.path().filename().string().find("controls.json.corrupt-") == 0) ++kept;
+    EXPECT_EQ(kept, 1) << "the bad file is kept, never deleted";
+    EXPECT_FALSE(fs::exists(dir / "data" / "controls.json")) << "nothing rewritten until the player changes a control";
+}
+
 // The trace's "notice" lines: what the save notice put on screen, in order.
 std::vector<std::string> noticesIn(const std::string& trace) {
     std::vector<std::string> out;

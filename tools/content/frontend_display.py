@@ -67,5 +67,5 @@ def display_panel():
 
 def open_button():
     """The settings window's button that opens the Display panel."""
-    return button("Display", "Display", (0, 1), (20, -24), (150, 50), switch(PANEL, True), "d", "x", BLUE, font=26,
+    return button("Display", "Display", (0, 1), (20, -24), (150, 50), switch(PANEL, True), "d", "y", BLUE, font=26,
                   pivot=(0, 1))

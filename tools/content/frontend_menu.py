@@ -18,7 +18,11 @@ MODES = [("Downtown", "Levels 1-10"), ("Harbour", "Levels 11-20"), ("Foundry", "
 # One keyboard row per mode: the grid is laid out like the keys.
 LEVEL_KEYS = ["1234567890", "qwertyuiop", "asdfghjkl;", "zxcvbnm,./"]
 PRICES = [0, 5000, 12000]
-ORDER = {"main": 1, "shop": 2, "levels": 2, "topbar": 4, "settings": 5, "quit": 6}
+ORDER = {"main": 1, "shop": 2, "levels": 2, "topbar": 4, "settings": 5, "controls": 6, "quit": 7}
+# The Controls panel's rows: one per action of the game's table (src/progress/control_actions.cpp),
+# in two columns.
+CONTROL_ROWS = 25
+CONTROL_COLUMN_ROWS = 13
 MENU = "menu"
 # One icon shape per promoted game.
 ICONS = ["rounded", "circle", "ring", "arrow", "white"]
@@ -152,8 +156,69 @@ def settings_panel(titles):
         body.append(button("Close", "Close", (0.5, 0), (0, 20), (220, 60),
                            [call(MENU, "SettingBack")] + switch("settings", False), "escape", "b", GREY,
                            pivot=(0.5, 0)))
+        body.append(button("Controls", "Controls", (0, 0), (24, 20), (190, 60), switch("controls", True), "k", "x",
+                           BLUE, pivot=(0, 0), font=26))
     win = window("Window", (1, 0.5), (-28, -34), (660, 620), body, pivot=(1, 0.5))
     return panel_canvas("SettingsPanel", "settings", ORDER["settings"], [win], extra=ui.switch_comps())
+
+
+def control_row(k):
+    """Row k of the Controls panel: the action's name, its key cell and its pad cell (texts
+    filled in by the panel's controlsscreen from the input system's table)."""
+    col, line = divmod(k, CONTROL_COLUMN_ROWS)
+    cell = lambda name, x, op, oid: obj(name, comps=[
+        ui.rect((0, 0.5), (x, 0), (160, 31), (0, 0.5)),
+        {"type": "Image", "color": [0.2, 0.24, 0.34, 1], "sprite": "rounded", "raycastTarget": True},
+        {"type": "Button", "hotkey": "", "showHint": False, "sound": "click", "onClick": [call("controls", op, k)]},
+    ], children=[obj("Text", oid=oid, comps=[FULL, {"type": "Text", "text": "-", "fontSize": 19}])])
+    return obj("Row%d" % k, oid="ctl_row%d" % k, comps=[
+        ui.rect((0, 1), (36 + 590 * col, -100 - 36 * line), (570, 34), (0, 1))], children=[
+        text("Action", "", (0, 0.5), (0, 0), (238, 34), font=20, align="left", pivot=(0, 0.5), oid="ctl_label%d" % k),
+        cell("Key", 244, "RebindKey", "ctl_key%d" % k),
+        cell("Pad", 410, "RebindPad", "ctl_pad%d" % k),
+    ])
+
+
+def controls_panel():
+    """Every action with its key and pad button; a cell pressed waits for the new one."""
+    heads = []
+    for col in range(2):
+        x = 36 + 590 * col
+        heads += [text("ActionHead%d" % col, "Action", (0, 1), (x, -66), (238, 30), font=20, align="left",
+                       color=(0.7, 0.75, 0.85, 1), pivot=(0, 1)),
+                  text("KeyHead%d" % col, "Key", (0, 1), (x + 244, -66), (160, 30), font=20, color=(0.7, 0.75, 0.85, 1),
+                       pivot=(0, 1)),
+                  text("PadHead%d" % col, "Pad", (0, 1), (x + 410, -66), (160, 30), font=20,
+                       color=(0.7, 0.75, 0.85, 1), pivot=(0, 1))]
+    toggles = [
+        button("MouseLook", "", (0, 0), (36, 22), (250, 56), [call("controls", "ToggleMouseLook")], "m", "leftshoulder",
+               PURPLE, pivot=(0, 0), children=[obj("Caption", comps=[FULL, {"type": "Text", "text": "Mouse look: off",
+                                                                               "fontSize": 24, "bold": True}],
+                                                   oid="ctl_mouselook")]),
+        button("Rumble", "", (0, 0), (302, 22), (210, 56), [call("controls", "ToggleRumble")], "u", "rightshoulder",
+               PURPLE, pivot=(0, 0), children=[obj("Caption", comps=[FULL, {"type": "Text", "text": "Rumble: on",
+                                                                               "fontSize": 24, "bold": True}],
+                                                   oid="ctl_rumble")]),
+        button("Reset", "Reset to defaults", (1, 0), (-264, 22), (260, 56), [call("controls", "ResetDefaults")],
+               "delete", "y", ORANGE, pivot=(1, 0), font=24),
+        button("Back", "Back", (1, 0), (-28, 22), (200, 56),
+               [call("controls", "Close")] + switch("controls", False), "escape", "b", GREY, pivot=(1, 0), font=26),
+    ]
+    body = [
+        text("Title", "Controls", (0, 1), (36, -14), (400, 50), font=40, bold=True, align="left", pivot=(0, 1)),
+        text("Status", "", (0, 0), (36, 84), (1140, 30), font=21, align="left", color=(1, 0.9, 0.55, 1),
+             pivot=(0, 0), oid="ctl_status"),
+    ] + heads + [control_row(k) for k in range(CONTROL_ROWS)] + toggles
+    win = window("Window", CENTRE, (0, 0), (1216, 700), body, pivot=CENTRE)
+    screen = {"type": "controlsscreen",
+              "rows": [ref("ctl_row%d" % k) for k in range(CONTROL_ROWS)],
+              "labeltexts": [ref("ctl_label%d" % k) for k in range(CONTROL_ROWS)],
+              "keytexts": [ref("ctl_key%d" % k) for k in range(CONTROL_ROWS)],
+              "padtexts": [ref("ctl_pad%d" % k) for k in range(CONTROL_ROWS)],
+              "status": ref("ctl_status"), "mouselooktext": ref("ctl_mouselook"), "rumbletext": ref("ctl_rumble")}
+    node = panel_canvas("ControlsPanel", "controls", ORDER["controls"], [backdrop(), win], extra=ui.switch_comps())
+    node["components"].append(screen)
+    return node
 
 
 def audio_settings():
@@ -365,6 +430,7 @@ def music():
 
 
 def ui_root(titles):
-    return obj("UI", children=[main_panel(), coin_balance(), settings_panel(titles), quit_panel(), shop_panel(),
+    return obj("UI", children=[main_panel(), coin_balance(), settings_panel(titles), controls_panel(), quit_panel(),
+                               shop_panel(),
                                level_selection(), ads_panel(), panels.loading_panel(),
                                display.display_panel()])

@@ -401,13 +401,13 @@ def fire_hold(target, pos, size=(150, 150)):
     """Hold-to-fire: WStart(true) on press, WExit(false) on release, from a finger, J, the mouse on
     the world or the right trigger."""
     return obj("Fire", comps=[rect(BR, pos, size), {
-        "type": "TouchButton", "button": "Fire1", "label": "Fire", "key": "j", "altKey": "mouse left",
+        "type": "TouchButton", "button": "Fire1", "action": "Fire", "label": "Fire", "key": "j", "altKey": "mouse left",
         "padButton": "righttrigger", "color": RED, "pressedColor": _pressed(RED),
         "onPress": [{"target": ref(target), "op": "WStart", "arg": True}],
         "onRelease": [{"target": ref(target), "op": "WExit", "arg": False}]}])
 
 
-def shot_button(oid, name, text, pos, calls, key, pad, color, alt_key=None, size=(130, 100)):
+def shot_button(oid, name, text, pos, calls, key, pad, color, action, alt_key=None, size=(130, 100)):
     """A fire button calling operations in order; an extra key goes on a hidden child button."""
     on_click = [{"target": ref(t), "op": op} if arg is None else {"target": ref(t), "op": op, "arg": arg}
                 for t, op, arg in calls]
@@ -419,7 +419,8 @@ def shot_button(oid, name, text, pos, calls, key, pad, color, alt_key=None, size
     return obj(name, oid=oid, comps=[
         rect(BR, pos, size),
         {"type": "Image", "color": color, "sprite": "rounded", "raycastTarget": True},
-        {"type": "Button", "hotkey": key, "padButton": pad, "showHint": True, "sound": "click", "onClick": on_click},
+        {"type": "Button", "hotkey": key, "padButton": pad, "action": action, "showHint": True, "sound": "click",
+         "onClick": on_click},
     ], children=children)
 
 
@@ -428,14 +429,15 @@ def arm_controls(ui):
     _add(_by_id(ui, "controls_robot"), children=[fire_hold("robot", (-350, 50))])
     _add(_by_id(ui, "controls_car"), children=[
         shot_button("car_fire0", "Missile", "Missile", (-360, 50),
-                    [("car", "weaponch", 0), ("car", "WeaponStart", None)], "j", "righttrigger", RED, alt_key="mouse left"),
+                    [("car", "weaponch", 0), ("car", "WeaponStart", None)], "j", "righttrigger", RED, "Fire",
+                    alt_key="mouse left"),
         shot_button("car_fire1", "Missile2", "Missile 2", (-360, 160),
-                    [("car", "weaponch", 1), ("car", "Weapon2Start", None)], "k", "lefttrigger", ORANGE),
+                    [("car", "weaponch", 1), ("car", "Weapon2Start", None)], "k", "lefttrigger", ORANGE, "Fire2"),
     ])
     _add(_by_id(ui, "controls_flyingcar"), children=[
         fire_hold("flyingcar", (-350, 50)),
         shot_button(None, "SwitchWeapon", "Guns / Rockets", (-350, 210),
-                    [("flyingcar", "SwitchWeapon", None)], "e", "y", PURPLE, size=(150, 70)),
+                    [("flyingcar", "SwitchWeapon", None)], "e", "y", PURPLE, "SwitchWeapon", size=(150, 70)),
     ])
 
 

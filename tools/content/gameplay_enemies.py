@@ -115,8 +115,8 @@ def spawner_plan(n):
     plan = []
     if n >= 8 and n % 4 == 0:
         plan.append(("health", 4))
-    if n >= 15 and n % 5 == 0:
-        plan.append(("swarm", 2 + (n - 15) // 10))
+    if n % 5 == 0:  # the set piece's drone wave
+        plan.append(("swarm", 2 + n // 15))
     return plan
 
 
@@ -342,11 +342,13 @@ SHAPES = {
 }
 
 
-def unit(kind, n, k, path_id):
-    """Enemy k (0-based) of level n: authored off, brought on by the level's enemycounter."""
-    oid = "enemy%d" % k
+def unit(kind, n, k, path_id, oid=None, hp=None, reward_coins=None, tag="Enemy"):
+    """Enemy k (0-based) of level n: authored off, brought on by the level's enemycounter (a
+    campaign target passes its own id, hit points, reward and tag)."""
+    oid = oid or "enemy%d" % k
     build, collider, (bar_height, bar_length, burn_at) = SHAPES[kind]
-    damage, bar_parts = combat.unit_damage(oid, hp=hit_points(kind, n), reward=reward(n), height=bar_height,
+    damage, bar_parts = combat.unit_damage(oid, hp=hp or hit_points(kind, n),
+                                           reward=reward(n) if reward_coins is None else reward_coins, height=bar_height,
                                            length=bar_length, burn_at=burn_at)
     comps = [
         {"type": "Rigidbody", "isKinematic": True},
@@ -358,7 +360,7 @@ def unit(kind, n, k, path_id):
         {"type": "WeaponController", "TargetTag": ["Player"]},
         damage,
     ]
-    return obj("%s%d" % (kind.capitalize(), k + 1), oid=oid, tag="Enemy", active=False, comps=comps,
+    return obj("%s%d" % (kind.capitalize(), k + 1), oid=oid, tag=tag, active=False, comps=comps,
                children=build(kind, n) + bar_parts)
 
 

@@ -376,7 +376,8 @@ def camera_handling(target):
     the stick points from the view, the tighter) instead of circling it round the camera.
     The cars' swing round fast, so a car in a turn is seen from behind."""
     if target in ("robot", "dino"):
-        return {"orbit": True, "rotationDamping": 1.2, "maxSwingSpeed": 150}
+        # mouseLook: the mouse alone turns them when the player's controls say so.
+        return {"orbit": True, "rotationDamping": 1.2, "maxSwingSpeed": 150, "mouseLook": True}
     return {"rotationDamping": 7}
 
 

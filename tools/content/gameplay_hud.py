@@ -4,7 +4,9 @@ HUD canvas with the coin counter, the minimap with its markers and the arrow
 to the nearest objective.
 
 Layout is in 1280 x 720 reference pixels. Every button carries a text label
-and a keyboard hotkey plus a pad button, with the key hint drawn on it. The
+and a keyboard hotkey plus a pad button, with the key hint drawn on it; a
+button of a player action names it, so the keys the player bound press it and
+show on it (the authored keys are the same as the action's first ones). The
 HUD keeps clear of the large banner the game shows top left during every
 briefing and pause (src/platform/ui/ad_overlay.h: 300 x 250 at the corner).
 """
@@ -29,21 +31,25 @@ def label(text, size=24):
         {"type": "Text", "text": text, "fontSize": size, "bold": True}])
 
 
-def form_button(name, text, anchor, pos, op, hotkey, pad, color=BLUE, size=(170, 70)):
+def form_button(name, text, anchor, pos, op, hotkey, pad, color=BLUE, size=(170, 70), action=None):
     """A form-switch (or action) button calling an operation on the manager or a form."""
     target, op_name = op
+    b = {"type": "Button", "hotkey": hotkey, "padButton": pad, "showHint": True, "sound": "click",
+         "onClick": [{"target": ref(target), "op": op_name}]}
+    if action:
+        b["action"] = action
     return obj(name, comps=[
         rect(anchor, pos, size),
         {"type": "Image", "color": color, "sprite": "rounded", "raycastTarget": True},
-        {"type": "Button", "hotkey": hotkey, "padButton": pad, "showHint": True, "sound": "click",
-         "onClick": [{"target": ref(target), "op": op_name}]},
+        b,
     ], children=[label(text)])
 
 
-def hold_button(name, text, anchor, pos, size, key, pad, button, color, press=None, release=None):
-    """A held touch button (jump, boost, brake) with its label; press/release call operations."""
+def hold_button(name, text, anchor, pos, size, key, pad, button, color, press=None, release=None, action=None):
+    """A held touch button (jump, boost, brake) with its label; press/release call operations.
+    Its action is the virtual button it feeds unless said otherwise."""
     c = {"type": "TouchButton", "button": button, "label": text, "key": key, "padButton": pad,
-         "color": color, "pressedColor": [min(1, color[0] + 0.25), min(1, color[1] + 0.25), min(1, color[2] + 0.25), 0.95]}
+         "action": action or button, "color": color, "pressedColor": [min(1, color[0] + 0.25), min(1, color[1] + 0.25), min(1, color[2] + 0.25), 0.95]}
     if press:
         c["onPress"] = [{"target": ref(press[0]), "op": press[1]}]
     if release:
@@ -62,10 +68,13 @@ def hint(text):
                                     "alignment": "left"}])
 
 
-def canvas(name, oid, children, order=1, active=False):
-    return obj(name, oid=oid, active=active,
-               comps=[{"type": "Canvas", "renderMode": "overlay", "referenceResolution": [1280, 720], "sortingOrder": order}],
-               children=children)
+def canvas(name, oid, children, order=1, active=False, navigation=True):
+    """A screen canvas; the play controls and the HUD take no menu focus (navigation off), so
+    the d-pad that steers never walks a focus over them."""
+    c = {"type": "Canvas", "renderMode": "overlay", "referenceResolution": [1280, 720], "sortingOrder": order}
+    if not navigation:
+        c["navigation"] = False
+    return obj(name, oid=oid, active=active, comps=[c], children=children)
 
 
 BR = (1, 0)  # bottom-right anchor
@@ -82,15 +91,15 @@ def control_sets():
         stick(), hint("Walk"),
         hold_button("Jump", "Jump", BR, (-50, 50), (140, 140), "space", "a", "Jump", GREEN),
         hold_button("Crouch", "Crouch", BR, (-210, 50), (120, 100), "c", "rightshoulder", "Crouch", GREY),
-        form_button("ToTiger", "Tiger", BR, (-50, 220), ("manager", "RobotoTiger"), "t", "y", ORANGE),
-        form_button("ToCar", "Car", BR, (-50, 305), ("manager", "RobotoCar"), "v", "x", BLUE),
+        form_button("ToTiger", "Tiger", BR, (-50, 220), ("manager", "RobotoTiger"), "t", "y", ORANGE, action="ToTiger"),
+        form_button("ToCar", "Car", BR, (-50, 305), ("manager", "RobotoCar"), "v", "x", BLUE, action="ToCar"),
     ])
     tiger = canvas("TigerControls", "controls_tiger", [
         stick(), hint("Run"),
         hold_button("Jump", "Jump", BR, (-50, 50), (140, 140), "space", "a", "Jump", GREEN),
-        form_button("Smash", "Smash", BR, (-210, 60), ("dino", "Smash"), "e", "b", RED, size=(130, 100)),
+        form_button("Smash", "Smash", BR, (-210, 60), ("dino", "Smash"), "e", "b", RED, size=(130, 100), action="Smash"),
         hold_button("Crouch", "Crouch", BR, (-360, 60), (120, 100), "c", "rightshoulder", "Crouch", GREY),
-        form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "TigertoRobot"), "r", "y", PURPLE),
+        form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "TigertoRobot"), "r", "y", PURPLE, action="ToRobot"),
     ])
     car = canvas("CarControls", "controls_car", [
         stick(), hint("Steer / drive"),
@@ -98,14 +107,15 @@ def control_sets():
                     press=("car", "Spdup"), release=("car", "Spdup2")),
         hold_button("Brake", "Brake", BR, (-210, 50), (130, 110), "b", "b", "Brake", RED,
                     press=("car", "Spddown"), release=("car", "Spddown1")),
-        form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "CartoRobot"), "r", "y", PURPLE),
-        form_button("ToFlyingCar", "Fly", BR, (-50, 305), ("manager", "CartoFlyingCar"), "f", "leftshoulder", GREEN),
+        form_button("ToRobot", "Robot", BR, (-50, 220), ("manager", "CartoRobot"), "r", "y", PURPLE, action="ToRobot"),
+        form_button("ToFlyingCar", "Fly", BR, (-50, 305), ("manager", "CartoFlyingCar"), "f", "leftshoulder", GREEN,
+                    action="ToFlyingCar"),
     ])
     flying = canvas("FlyingCarControls", "controls_flyingcar", [
         stick(), hint("Fly / turn"),
         hold_button("Climb", "Up", BR, (-50, 50), (130, 110), "space", "a", "Jump", GREEN),
         hold_button("Descend", "Down", BR, (-200, 50), (130, 110), "c", "x", "Descend", BLUE),
-        form_button("ToCar", "Land", BR, (-50, 220), ("manager", "FlyingCartoCar"), "g", "leftshoulder", BLUE),
+        form_button("ToCar", "Land", BR, (-50, 220), ("manager", "FlyingCartoCar"), "g", "leftshoulder", BLUE, action="Land"),
     ])
     return feel_controls([robot, tiger, car, flying])
 
@@ -115,7 +125,8 @@ YELLOW = [0.9, 0.75, 0.15, 0.85]
 
 def feel_controls(sets):
     """The robot's Run and the vehicles' Reset on their control sets, and every set marked
-    as the player's controls: refused while play is held (briefing, decided level). Each sits
+    as the player's controls: refused while play is held (briefing, decided level), and
+    taking no menu focus (the d-pad that steers never walks a focus over them). Each sits
     left of the form buttons, clear of the fire buttons further left and of the car's horn
     below the reset."""
     robot, tiger, car, flying = sets
@@ -126,6 +137,7 @@ def feel_controls(sets):
             hold_button("Reset", "Hold: reset", BR, (-230, 250), (115, 90), "q", "back", "Reset", GREY))
     for s in sets:
         s["components"][0]["playControls"] = True
+        s["components"][0]["navigation"] = False
     return sets
 
 
@@ -141,7 +153,7 @@ def hud():
             {"type": "Text", "text": "0/0",
              "fontSize": 30, "alignment": "left", "bold": True, "color": [1, 0.9, 0.4, 1]}]),
     ])
-    return canvas("HUD", "othercanvas", [coins, minimap(), objective_pointer()], order=0)
+    return canvas("HUD", "othercanvas", [coins, minimap(), objective_pointer()], order=0, navigation=False)
 
 
 # What the minimap marks (tag, colour): pickups, the level's targets and its enemies.

@@ -3,14 +3,17 @@ health pickups along the roads from where the player starts, the checkpoint
 beacons (one per target), the enemy sequencer, the time limit and the
 mission statement typed on the briefing panel.
 
-A level is winnable without a fight: its coin trail holds the goal plus three
-spare coins, laid along the lanes from the starting form's position.
+A trail or race level is winnable without a fight: its coin trail holds the goal plus three
+spare coins, laid along the lanes from the starting form's position. Elsewhere the trail holds
+half the goal and the enemies' rewards the rest (gameplay_campaign.trail_share); what each
+level asks (targets, clock, health pickups) comes from gameplay_campaign.
 """
 
 import math
 import random
 import textwrap
 
+import gameplay_campaign as campaign
 import gameplay_city as city
 from scene_kit import obj, mesh, ref, r
 
@@ -40,7 +43,12 @@ MATERIALS = [
 
 
 def targets(n):
-    return 1 if n <= 10 else (2 if n <= 25 else 3)
+    return campaign.targets(n)
+
+
+def beacons(n):
+    """Checkpoint beacons level n holds (none where its targets are things to destroy)."""
+    return campaign.beacon_count(n) if campaign.objective(n) in ("trail", "race", "hunt") else 0
 
 
 def target_coins(n):
@@ -48,12 +56,12 @@ def target_coins(n):
 
 
 def time_limit(n):
-    """Seconds to finish level n: a walk of its coin trail with room to spare."""
-    return min(600, 120 + 10 * n)
+    return campaign.time_limit(n)
 
 
 def coins_needed(n):
-    return -(-target_coins(n) // COIN_VALUE) + SPARE_COINS
+    """Coins on level n's trail: its share of the goal, and three spare."""
+    return -(-int(target_coins(n) * campaign.trail_share(n)) // COIN_VALUE) + SPARE_COINS
 
 
 # ---------------------------------------------------------------- routes along the grid
@@ -187,7 +195,8 @@ def health(name, pos):
 
 
 def pickups(n, start, yaw):
-    """Level n's coin trail and its two health pickups, from the starting form's position."""
+    """Level n's coin trail and its health pickups (fewer as the campaign goes on), from the
+    starting form's position."""
     rng = random.Random(1000 + n)
     want = coins_needed(n)
     length = TRAIL_LEAD + COIN_SPACING * want * 1.4 + 120
@@ -198,7 +207,8 @@ def pickups(n, start, yaw):
     assert len(coin_spots) == want, "level %d: trail too short (%d of %d coins)" % (n, len(coin_spots), want)
     coins = [coin("Coin%03d" % k, p) for k, (p, _) in enumerate(coin_spots)]
     heal = []
-    for k, frac in enumerate((0.35, 0.7)):
+    count = campaign.health_pickups(n)
+    for k, frac in enumerate([(k + 1) / (count + 1.0) for k in range(count)]):
         (px, pz), cyaw = coin_spots[int(len(coin_spots) * frac)]
         d = heading(round(cyaw / 90) * 90)
         rx, rz = right_of(d)
@@ -226,7 +236,7 @@ def extra_checkpoints(n, start, first, spots):
     chosen = [first]
     far = [s for s in spots if 90 < abs(s[0][0] - sx) + abs(s[0][1] - sz) < 260]
     k = 0
-    while len(chosen) < targets(n):
+    while len(chosen) < beacons(n):
         cand = far[(n * 53 + k * 17) % len(far)]
         k += 1
         if all(math.hypot(cand[0][0] - c[0][0], cand[0][1] - c[0][1]) > 60 for c in chosen):
@@ -290,14 +300,34 @@ def other_win(opener):
     return "" if "{beacons}" in opener else " Or reach {beacons} to win."
 
 
+FIGHT_TIPS = {
+    "hunt": "Every enemy you destroy pays.",
+    "tanks": "Shoot, or ram with the car.",
+    "nests": "Shoot up from afar, or fly up.",
+    "convoy": "Chase the convoy in the car.",
+    "smash": "The tiger's smash brings one down.",
+    "boss": "Mind the drone wave.",
+}
+SHORT_TIPS = {ROBOT: "You start as the robot.", TIGER: "You start as the tiger.", CAR: "You start in the car."}
+
+
 def statement(n, trail):
-    """Level n's briefing: the goal and the beacons (both ways to win), where the coins are, the
-    clock, the starting form."""
+    """Level n's briefing: every way to win it (its targets, the coin goal and what pays toward
+    it), where, the clock and the starting form."""
     form = STARTING_FORM[n - 1]
-    opener = OPENERS[(n * 5) % len(OPENERS)] + other_win(OPENERS[(n * 5) % len(OPENERS)])
-    tip = TIPS[form][(n // 3) % len(TIPS[form])]
     goal = "{:,}".format(target_coins(n))
-    text = opener.format(goal=goal, street=trail_street(n, trail), secs=time_limit(n),
-                         mins=round(time_limit(n) / 60), beacons=beacons_text(targets(n)))
+    what = campaign.objective_text(n)
+    if what is None:
+        opener = OPENERS[(n * 5) % len(OPENERS)] + other_win(OPENERS[(n * 5) % len(OPENERS)])
+        text = opener.format(goal=goal, street=trail_street(n, trail), secs=time_limit(n),
+                             mins=round(time_limit(n) / 60), beacons=beacons_text(targets(n)))
+        extra = FIGHT_TIPS.get(campaign.objective(n))
+        # With the fight's line as well, the short word on the form keeps it to four lines.
+        tip = SHORT_TIPS[form] if extra else TIPS[form][(n // 3) % len(TIPS[form])]
+        text += (" " + extra if extra else "") + " " + tip
+    else:
+        lead = "SET PIECE! " if campaign.set_piece(n) else ""
+        text = "%s%s, or earn %s coins (pickups, kills, traffic) in %d seconds. %s %s" % (
+            lead, what, goal, time_limit(n), FIGHT_TIPS[campaign.objective(n)], SHORT_TIPS[form])
     # The briefing text does not wrap by itself: break it into lines that fit the panel.
-    return "\n".join(textwrap.wrap(text + " " + tip, BRIEFING_LINE))
+    return "\n".join(textwrap.wrap(text, BRIEFING_LINE))

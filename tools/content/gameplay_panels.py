@@ -30,7 +30,7 @@ def text(name, value, anchor, pos, size, font=28, color=(1, 1, 1, 1), align="cen
     return obj(name, oid=oid, comps=[rect(anchor, pos, size, pivot), t])
 
 
-def panel_button(name, caption, pos, op, hotkey, pad, color, size=(220, 74), extra_key=None):
+def panel_button(name, caption, pos, op, hotkey, pad, color, size=(220, 74), extra_key=None, action=None):
     """A panel button calling `op` on the manager; an extra hotkey goes on a hidden child button."""
     children = [label(caption, 28)]
     if extra_key:
@@ -40,8 +40,8 @@ def panel_button(name, caption, pos, op, hotkey, pad, color, size=(220, 74), ext
     return obj(name, comps=[
         rect(CENTRE, pos, size, CENTRE),
         {"type": "Image", "color": color, "sprite": "rounded", "raycastTarget": True},
-        {"type": "Button", "hotkey": hotkey, "padButton": pad, "showHint": True,
-         "onClick": [{"target": ref("manager"), "op": op}]},
+        dict({"type": "Button", "hotkey": hotkey, "padButton": pad, "showHint": True,
+              "onClick": [{"target": ref("manager"), "op": op}]}, **({"action": action} if action else {})),
     ], children=children)
 
 
@@ -98,13 +98,13 @@ def mission_panel():
 def briefing_skip(h):
     """A key that finishes the briefing's typing at once (`skipstartstatement` of the briefing)."""
     return panel_button("Skip", "Skip", (300, bottom_row(h) + 4), "skipstartstatement", "space", "x", BLUE,
-                        size=(140, 60))
+                        size=(140, 60), action="SkipBriefing")
 
 
 def pause_panel():
     xs = row(3, bottom_row(300))
     buttons = [
-        panel_button("Resume", "Resume", xs[0], "Resume", "p", "start", GREEN, extra_key="escape"),
+        panel_button("Resume", "Resume", xs[0], "Resume", "p", "start", GREEN, extra_key="escape", action="Pause"),
         panel_button("Restart", "Restart", xs[1], "Restart", "r", "x", ORANGE),
         panel_button("Home", "Home", xs[2], "Home", "h", "b", PURPLE),
     ]
@@ -244,7 +244,7 @@ def hud_extras():
     pause = obj("PauseButton", oid="pausebutton", comps=[
         rect((1, 1), (-274, -20), (110, 64), (1, 1)),
         {"type": "Image", "color": [0.12, 0.45, 0.9, 0.85], "sprite": "rounded", "raycastTarget": True},
-        {"type": "Button", "hotkey": "p", "padButton": "start", "showHint": True,
+        {"type": "Button", "hotkey": "p", "padButton": "start", "action": "Pause", "showHint": True,
          "onClick": [{"target": ref("manager"), "op": "Paused"}]},
     ], children=[label("Pause", 24), obj("AltKey", comps=[
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [0, 0]},

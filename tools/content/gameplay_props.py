@@ -91,7 +91,8 @@ def horn_control(controls):
     """The horn button among the car's controls: H, the pad's left stick, or a touch."""
     car_controls = _by_id(controls, "controls_car")
     car_controls["children"].append(
-        form_button("Horn", "Horn", BR, (-230, 172), ("car", "playhorn1"), "h", "leftstick", ORANGE, size=(120, 64)))
+        form_button("Horn", "Horn", BR, (-230, 172), ("car", "playhorn1"), "h", "leftstick", ORANGE, size=(120, 64),
+                    action="Horn"))
 
 
 def ramp_effects(player, floor):

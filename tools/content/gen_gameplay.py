@@ -21,6 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gameplay_animators as animators  # noqa: E402
+import gameplay_campaign as campaign  # noqa: E402
 import gameplay_city as city  # noqa: E402
 import gameplay_combat as combat  # noqa: E402
 import gameplay_enemies as enemies  # noqa: E402
@@ -153,7 +154,8 @@ def build():
         begin = levels.form_start(n, starts[n - 1], form_poses)
         begins.append(begin)
         trail, coin_spots = levels.pickups(n, *begin)
-        cps = [checkpoints[n - 1]] + levels.extra_checkpoints(n, starts[n - 1][0], checkpoints[n - 1], spots)
+        cps = ([checkpoints[n - 1]] + levels.extra_checkpoints(n, starts[n - 1][0], checkpoints[n - 1], spots)
+               if levels.beacons(n) else [])
         templates["level%02d" % n] = level_template(n, starts[n - 1], cps, trail, rng, enemies.level_enemies(n, begin))
         statements.append(levels.statement(n, coin_spots))
     templates["enemycoins"] = combat.coin_popup()
@@ -161,6 +163,7 @@ def build():
     env = city.city()
     templates.update(combat.breakable_city(env))
     props.rooftop_fans(env)
+    the_campaign = campaign.campaign_group(LEVELS, env, combat, enemies, traffic)
     templates.update(enemies.templates([n for n in range(1, LEVELS + 1)
                                         if any(k == "swarm" for k, _ in enemies.spawner_plan(n))]))
     the_traffic, opener, traffic_counts = traffic.traffic(
@@ -226,19 +229,22 @@ def build():
     materials = obj("Materials", comps=[{"type": "MaterialSet",
                                          "materials": shared_skins + city.MATERIALS + forms.MATERIALS + LEVEL_MATERIALS
                                          + levels.MATERIALS + combat.MATERIALS + enemies.MATERIALS
-                                         + traffic.MATERIALS + props.MATERIALS}])
+                                         + traffic.MATERIALS + props.MATERIALS
+                                         + campaign.MATERIALS}])
     the_hud = hud.hud()
-    the_hud["children"] += panels.hud_extras()
+    the_hud["children"] += panels.hud_extras() + [campaign.boss_panel(hud.rect)]
     controls = obj("GameplayControls", oid="gameplaycontrols", children=hud.control_sets())
     combat.arm_controls(controls)
     props.horn_control(controls)
     ui = obj("UI", children=[controls, the_hud] + panels.panels())
     # The traffic comes after the manager: each car's levelset reads the level its controller chose.
-    objects = [materials, manager, env, roads.road_graph(env), hazards.fall_zones(), player, the_traffic, start_points,
+    # The campaign's targets after the manager too (levelset), and its units after it (objstopass).
+    objects = [materials, manager, env, roads.road_graph(env), hazards.fall_zones(), player, the_traffic, the_campaign,
+               start_points,
                forms.camera_rigs(), ui,
                forms.victory_dance((30.0, 0.0, 12.0), 180.0)]
     doc = {"scene": "gameplay", "objects": objects, "templates": templates}
-    return doc, table.level_table(LEVELS, levels, enemies, traffic_counts)
+    return doc, table.level_table(LEVELS, levels, enemies, campaign, traffic_counts, begins)
 
 
 FORM_IDS = ("robot", "dino", "car", "flyingcar")

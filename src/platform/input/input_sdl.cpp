@@ -37,8 +37,7 @@ struct InputSystem::Devices {
 };
 
 InputSystem::InputSystem(bool useDevices) : devices_(std::make_unique<Devices>()) {
-    for (const char* key : {"space"}) mapKey(key, "Jump");
-    mapPadButton("a", "Jump");
+    setBindings(InputBindings(basicActions()));
     axes_["Horizontal"];
     axes_["Vertical"];
     axes_["CameraHorizontal"];
@@ -48,6 +47,23 @@ InputSystem::InputSystem(bool useDevices) : devices_(std::make_unique<Devices>()
         else diag::warn("input", std::string("no game controller support: ") + SDL_GetError());
         // Controllers already plugged in arrive as "device added" events.
     }
+}
+
+int InputSystem::loadControllerDatabase(const std::filesystem::path& file, std::string* error) {
+    if (!devices_->subsystem) {
+        if (error) *error = "no game controller support in this run";
+        return -1;
+    }
+    const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    if (added < 0 && error) *error = SDL_GetError();
+    return added;
+}
+
+void InputSystem::rumbleDevices(float strength, double seconds) {
+    const auto level = static_cast<Uint16>(strength * 0xFFFF);
+    const auto ms = static_cast<Uint32>(seconds * 1000.0);
+    for (auto& [id, pad] : devices_->pads)
+        if (SDL_GameControllerHasRumble(pad)) SDL_GameControllerRumble(pad, level, level, ms);
 }
 
 InputSystem::~InputSystem() {

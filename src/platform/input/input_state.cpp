@@ -95,7 +95,7 @@ bool readCarried(const json& carried, const char* key, std::map<std::string, Vir
     return true;
 }
 
-json bindings(const std::multimap<std::string, std::string, std::less<>>& m) {
+json mappingsOf(const std::multimap<std::string, std::string, std::less<>>& m) {
     json out = json::array();
     for (const auto& [from, to] : m) out.push_back({from, to});
     return out;
@@ -136,7 +136,8 @@ void InputSystem::saveState(json& state) const {
     for (const std::string& t : tapsToRelease_) taps.push_back(t);
     state["input"] = {
         {"axes", sourcesOf(axes_)},         {"buttons", sourcesOf(buttons_)},    {"keys", sourcesOf(keys_)},
-        {"pad", sourcesOf(pad_)},           {"key_bindings", bindings(keyToButton_)}, {"pad_bindings", bindings(padToButton_)},
+        {"pad", sourcesOf(pad_)},           {"key_bindings", mappingsOf(extraKeys_)}, {"pad_bindings", mappingsOf(extraPad_)},
+        {"actions", controls_.bindings.toJson()}, {"mouse_look", controls_.mouseLook},
         {"mouse", {mouse_.x, mouse_.y}},    {"stick", {stick_.x, stick_.y}},     {"stick_queued", {stickQueued_.x, stickQueued_.y}},
         {"pads", padCount_},                {"taps", taps},                      {"dead_zone", deadZone},
         {"right_stick_queued", {rightStickQueued_.x, rightStickQueued_.y}},
@@ -156,7 +157,7 @@ bool InputSystem::restoreState(const json& state, std::string* error) {
     InputSystem::Restored r;
     if (!readSources<float>(j, "axes", r.axes, error) || !readSources<bool>(j, "buttons", r.buttons, error) ||
         !readSources<bool>(j, "keys", r.keys, error) || !readSources<bool>(j, "pad", r.pad, error) ||
-        !readBindings(j, "key_bindings", r.keyToButton, error) || !readBindings(j, "pad_bindings", r.padToButton, error) ||
+        !readBindings(j, "key_bindings", r.extraKeys, error) || !readBindings(j, "pad_bindings", r.extraPad, error) ||
         !readVec(j, "mouse", r.mouse, error) || !readVec(j, "stick", r.stick, error) || !readVec(j, "stick_queued", r.stickQueued, error) ||
         !readVec(j, "right_stick_queued", r.rightStickQueued, error))
         return false;
@@ -182,6 +183,20 @@ bool InputSystem::restoreState(const json& state, std::string* error) {
         if (error) *error = "input state: \"pads\", \"taps\" or \"dead_zone\" is missing or wrong";
         return false;
     }
+    // The actions as they were bound then, over this game's own table of them.
+    r.bindings = controls_.bindings;
+    const auto actions = j.find("actions");
+    const auto look = j.find("mouse_look");
+    if (actions == j.end() || look == j.end() || !look->is_boolean()) {
+        if (error) *error = "input state: \"actions\" or \"mouse_look\" is missing or wrong";
+        return false;
+    }
+    std::string why;
+    if (!r.bindings.fromJson(*actions, &why)) {
+        if (error) *error = "input state: " + why;
+        return false;
+    }
+    r.mouseLook = look->get<bool>();
     // Older checkpoints have no focus: the window had it.
     if (const auto f = j.find("focused"); f != j.end()) {
         if (!f->is_boolean()) {
@@ -202,8 +217,10 @@ bool InputSystem::restoreState(const json& state, std::string* error) {
     buttons_ = std::move(r.buttons);
     keys_ = std::move(r.keys);
     pad_ = std::move(r.pad);
-    keyToButton_ = std::move(r.keyToButton);
-    padToButton_ = std::move(r.padToButton);
+    extraKeys_ = std::move(r.extraKeys);
+    extraPad_ = std::move(r.extraPad);
+    controls_.bindings = std::move(r.bindings);
+    controls_.mouseLook = r.mouseLook;
     mouse_ = r.mouse;
     stick_ = r.stick;
     stickQueued_ = r.stickQueued;
@@ -216,6 +233,13 @@ bool InputSystem::restoreState(const json& state, std::string* error) {
     focused_ = r.focused;
     queue_.clear();
     pointers_.clear();
+    // The mappings follow the bindings; the buttons' sources are already as they were.
+    keyToButton_ = extraKeys_;
+    padToButton_ = extraPad_;
+    for (const ActionBinding& a : controls_.bindings.actions()) {
+        for (const std::string& k : a.keys) keyToButton_.emplace(k, a.name);
+        if (!a.pad.empty()) padToButton_.emplace(a.pad, a.name);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -113,17 +114,134 @@ void InputSystem::setTouchButton(std::string_view button, int source, bool held)
 }
 
 void InputSystem::mapKey(std::string_view key, std::string_view button) {
-    keyToButton_.emplace(normalizeKeyName(key), std::string(button));
-    buttons_.try_emplace(std::string(button));
+    extraKeys_.emplace(normalizeKeyName(key), std::string(button));
+    rebuildMappings();
 }
 
 void InputSystem::mapPadButton(std::string_view padButton, std::string_view button) {
-    padToButton_.emplace(normalizePadButtonName(padButton), std::string(button));
-    buttons_.try_emplace(std::string(button));
+    extraPad_.emplace(normalizePadButtonName(padButton), std::string(button));
+    rebuildMappings();
+}
+
+std::vector<ActionBinding> InputSystem::basicActions() {
+    return {
+        {"MoveForward", "Move forward", ~0u, {"w", "up"}, "dpup"},
+        {"MoveBack", "Move back", ~0u, {"s", "down"}, "dpdown"},
+        {"MoveLeft", "Move left", ~0u, {"a", "left"}, "dpleft"},
+        {"MoveRight", "Move right", ~0u, {"d", "right"}, "dpright"},
+        {"Jump", "Jump", ~0u, {"space"}, "a"},
+        {"Screenshot", "Screenshot", ~0u, {"f12"}, ""},
+    };
+}
+
+void InputSystem::rebuildMappings() {
+    std::set<std::string> fed;  // every virtual button fed before or after: its key and pad share is redone
+    for (const auto& [k, b] : keyToButton_) fed.insert(b);
+    for (const auto& [p, b] : padToButton_) fed.insert(b);
+    keyToButton_ = extraKeys_;
+    padToButton_ = extraPad_;
+    for (const ActionBinding& a : controls_.bindings.actions()) {
+        for (const std::string& k : a.keys) keyToButton_.emplace(k, a.name);
+        if (!a.pad.empty()) padToButton_.emplace(a.pad, a.name);
+        fed.insert(a.name);
+    }
+    for (const std::string& name : fed) {
+        bool key = false, pad = false;
+        for (const auto& [k, b] : keyToButton_)
+            if (b == name) key = key || getKey(k);
+        for (const auto& [p, b] : padToButton_)
+            if (b == name) pad = pad || getPadButton(p);
+        VirtualButton& vb = buttons_[name];
+        // Only a change of what feeds it may move it: an untouched button keeps its edges.
+        if (vb.source(kSourceKeyboard) != key) vb.set(kSourceKeyboard, key);
+        if (vb.source(kSourcePad) != pad) vb.set(kSourcePad, pad);
+    }
+    refreshKeyAxes();
+    applyStick(stick_);
+}
+
+void InputSystem::setBindings(InputBindings bindings) {
+    controls_.bindings = std::move(bindings);
+    rebuildMappings();
+}
+
+bool InputSystem::actionHeld(std::string_view action) const {
+    const ActionBinding* a = controls_.bindings.find(action);
+    if (!a) return false;
+    for (const std::string& k : a->keys)
+        if (getKey(k)) return true;
+    return !a->pad.empty() && getPadButton(a->pad);
+}
+
+bool InputSystem::actionDown(std::string_view action) const {
+    const ActionBinding* a = controls_.bindings.find(action);
+    if (!a) return false;
+    for (const std::string& k : a->keys)
+        if (getKeyDown(k)) return true;
+    return !a->pad.empty() && getPadButtonDown(a->pad);
+}
+
+BindOutcome InputSystem::bindKey(std::string_view action, std::string_view key) {
+    const BindOutcome out = controls_.bindings.bindKey(action, key);
+    if (out.result == BindOutcome::Result::Bound) {
+        rebuildMappings();
+        saveControls();
+    }
+    return out;
+}
+
+BindOutcome InputSystem::bindPad(std::string_view action, std::string_view padButton) {
+    const BindOutcome out = controls_.bindings.bindPad(action, padButton);
+    if (out.result == BindOutcome::Result::Bound) {
+        rebuildMappings();
+        saveControls();
+    }
+    return out;
+}
+
+void InputSystem::resetBindings() {
+    controls_.bindings.resetToDefaults();
+    rebuildMappings();
+    saveControls();
+}
+
+std::string InputSystem::useControlsFile(const std::filesystem::path& file) {
+    controlsFile_ = file;
+    const std::string told = ControlsFile::load(file, controls_);
+    rebuildMappings();
+    return told;
+}
+
+void InputSystem::setMouseLook(bool on) {
+    controls_.mouseLook = on;
+    saveControls();
+}
+
+void InputSystem::setRumble(bool on) {
+    controls_.rumble = on;
+    saveControls();
+}
+
+void InputSystem::saveControls() {
+    saveError_.clear();
+    if (controlsFile_.empty()) return;
+    if (!ControlsFile::save(controlsFile_, controls_, &saveError_)) diag::error("controls", saveError_);
+}
+
+bool InputSystem::rumble(float strength, double seconds) {
+    if (!controls_.rumble || padCount_ <= 0 || strength <= 0.0f || seconds <= 0.0) return false;
+    rumble_.strength = std::clamp(strength, 0.0f, 1.0f);
+    rumble_.seconds = seconds;
+    ++rumble_.count;
+    rumbleDevices(rumble_.strength, seconds);
+    return true;
 }
 
 void InputSystem::applyKey(const std::string& key, int source, bool down) {
-    keys_[key].set(source, down);
+    VirtualButton& state = keys_[key];
+    const bool was = state.held();
+    state.set(source, down);
+    if (!was && state.held()) keysPressed_.push_back(key);
     // Every virtual button this key feeds: held while any of its keys is held.
     auto [from, to] = keyToButton_.equal_range(key);
     for (auto it = from; it != to; ++it) {
@@ -136,15 +254,24 @@ void InputSystem::applyKey(const std::string& key, int source, bool down) {
 }
 
 void InputSystem::refreshKeyAxes() {
-    auto held = [this](std::string_view a, std::string_view b) { return getKey(a) || getKey(b); };
-    const float h = (held("d", "right") ? 1.0f : 0.0f) - (held("a", "left") ? 1.0f : 0.0f);
-    const float v = (held("w", "up") ? 1.0f : 0.0f) - (held("s", "down") ? 1.0f : 0.0f);
+    auto held = [this](std::string_view action) {
+        const ActionBinding* a = controls_.bindings.find(action);
+        if (!a) return 0.0f;
+        for (const std::string& k : a->keys)
+            if (getKey(k)) return 1.0f;
+        return 0.0f;
+    };
+    const float h = held("MoveRight") - held("MoveLeft");
+    const float v = held("MoveForward") - held("MoveBack");
     axes_["Horizontal"].set(kSourceKeyboard, h);
     axes_["Vertical"].set(kSourceKeyboard, v);
 }
 
 void InputSystem::applyPadButton(const std::string& button, bool down) {
-    pad_[button].set(kSourcePad, down);
+    VirtualButton& state = pad_[button];
+    const bool was = state.held();
+    state.set(kSourcePad, down);
+    if (!was && state.held()) padPressed_.push_back(button);
     auto [from, to] = padToButton_.equal_range(button);
     for (auto it = from; it != to; ++it) {
         bool any = false;
@@ -152,7 +279,7 @@ void InputSystem::applyPadButton(const std::string& button, bool down) {
             if (b == it->second) any = any || getPadButton(p);
         buttons_[it->second].set(kSourcePad, any);
     }
-    if (button.rfind("dp", 0) == 0) applyStick(stick_);  // the d-pad steers too
+    applyStick(stick_);  // the moves' pad buttons (the d-pad) steer too
 }
 
 glm::vec2 InputSystem::deadZoned(glm::vec2 raw) const {
@@ -172,8 +299,11 @@ void InputSystem::applyRightStick(glm::vec2 stick) {
 void InputSystem::applyStick(glm::vec2 stick) {
     stick_ = stick;
     const glm::vec2 v = deadZoned(stick);
-    auto dpad = [this](const char* name) { return getPadButton(name) ? 1.0f : 0.0f; };
-    const float dx = dpad("dpright") - dpad("dpleft"), dy = dpad("dpup") - dpad("dpdown");
+    auto dpad = [this](std::string_view action) {
+        const ActionBinding* a = controls_.bindings.find(action);
+        return a && !a->pad.empty() && getPadButton(a->pad) ? 1.0f : 0.0f;
+    };
+    const float dx = dpad("MoveRight") - dpad("MoveLeft"), dy = dpad("MoveForward") - dpad("MoveBack");
     axes_["Horizontal"].set(kSourcePad, dx != 0.0f ? dx : v.x);
     axes_["Vertical"].set(kSourcePad, dy != 0.0f ? dy : v.y);
 }
@@ -233,6 +363,7 @@ void InputSystem::apply(const InputEvent& e, Engine& engine) {
             break;
         case InputEvent::Kind::PadConnected:
             padCount_ = std::max(0, padCount_ + (e.down ? 1 : -1));
+            if (!e.down) ++padsRemoved_;
             if (!e.down && padCount_ == 0) {
                 // The pad went away: nothing it held stays held.
                 for (auto& [n, b] : pad_)
@@ -268,6 +399,9 @@ void InputSystem::frameBegin(Engine& engine) {
     for (auto& [n, b] : pad_) b.clearEdges();
     pointers_.clear();
     mouseDelta_ = glm::vec2(0.0f);
+    keysPressed_.clear();
+    padPressed_.clear();
+    padsRemoved_ = 0;
     acted_ = false;
     // A tap holds for exactly one frame.
     for (const std::string& name : tapsToRelease_) buttons_[name].set(kSourceScript, false);

@@ -16,6 +16,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/engine_system.h"
+#include "platform/input/controls_file.h"
+#include "platform/input/input_bindings.h"
 #include "platform/input/input_event.h"
 #include "platform/input/input_script.h"
 #include "platform/input/virtual_button.h"
@@ -42,6 +44,12 @@ public:
     bool getPadButton(std::string_view name) const;    // a controller button held ("a", "start")
     bool getPadButtonDown(std::string_view name) const;
     bool padConnected() const { return padCount_ > 0; }
+    // Pads that went away this frame (a disconnect in play pauses the level).
+    int padsRemovedThisFrame() const { return padsRemoved_; }
+    // Keys and pad buttons that went down this frame, in the order they did (rebinding
+    // takes the first one).
+    const std::vector<std::string>& keysPressedThisFrame() const { return keysPressed_; }
+    const std::vector<std::string>& padButtonsPressedThisFrame() const { return padPressed_; }
     // False while another application has the keyboard (the window lost its focus).
     bool windowFocused() const { return focused_; }
     // Pointer ids from here up are the game's own fingers (the bot's), never a device's.
@@ -51,8 +59,10 @@ public:
     // sources and pointers from kGamePointers) is not the player's.
     bool playerActed() const { return acted_; }
     glm::vec2 mousePosition() const { return mouse_; }
-    // Window pixels the mouse moved this frame (y down).
+    // Window pixels the mouse moved this frame (y down), from its move events.
     glm::vec2 mouseDelta() const { return mouseDelta_; }
+    // The pad's left stick past its dead zone, -1..1, y up (menus step their focus on it).
+    glm::vec2 padStick() const { return deadZoned(stick_); }
     // Pointer presses, moves and releases applied this frame, in order.
     const std::vector<PointerSample>& pointerSamples() const { return pointers_; }
 
@@ -76,7 +86,49 @@ public:
     static constexpr const char* kMouseKey = "mouse left";
     void setMouseKey(bool held) { applyKey(kMouseKey, kSourceMouse, held); }
 
-    // ---- mappings (defaults: WASD and arrows for the axes, Space and pad "a" for Jump) ----
+    // ---- the player's actions ----
+    // Every action feeds the virtual button of its name from its keys and pad button; the
+    // four moves ("MoveForward", "MoveBack", "MoveLeft", "MoveRight") make the keyboard's
+    // and the d-pad's share of "Horizontal" and "Vertical". Until the game installs its own
+    // table: WASD and the arrows (d-pad) for the moves, Space and pad "a" for "Jump".
+    const InputBindings& bindings() const { return controls_.bindings; }
+    void setBindings(InputBindings bindings);
+    // Held / went down this frame by one of its keys or its pad button (no touch control).
+    bool actionHeld(std::string_view action) const;
+    bool actionDown(std::string_view action) const;
+    // The player's changes: applied at once and, with a controls file set, saved to it.
+    BindOutcome bindKey(std::string_view action, std::string_view key);
+    BindOutcome bindPad(std::string_view action, std::string_view padButton);
+    void resetBindings();
+
+    // ---- control settings and the file that keeps them ----
+    const ControlSettings& controls() const { return controls_; }
+    // Loads the file over the defaults now in force and saves every later change to it;
+    // returns the one-line message when a bad file was set aside (empty otherwise).
+    std::string useControlsFile(const std::filesystem::path& file);
+    void setMouseLook(bool on);
+    void setRumble(bool on);
+    // The last write's failure, if any ("" when saved or nothing to save to).
+    const std::string& controlsSaveError() const { return saveError_; }
+
+    // ---- rumble ----
+    // Shakes the open pads that can (strength 0..1, for `seconds`) unless rumble is off;
+    // true when a pad was asked. The last request is kept for whoever checks.
+    struct Rumble {
+        float strength = 0.0f;
+        double seconds = 0.0;
+        int count = 0;  // requests so far
+    };
+    bool rumble(float strength, double seconds);
+    const Rumble& lastRumble() const { return rumble_; }
+
+    // ---- the controller database ----
+    // Adds the SDL game-controller mappings of a gamecontrollerdb.txt (SDL reads the
+    // SDL_GAMECONTROLLERCONFIG variable itself when the controller subsystem starts); the
+    // number of mappings added, or -1 with *error (no file, or no controller support).
+    int loadControllerDatabase(const std::filesystem::path& file, std::string* error);
+
+    // ---- extra mappings of a key or pad button to a virtual button, beside the actions ----
     void mapKey(std::string_view key, std::string_view button);
     void mapPadButton(std::string_view padButton, std::string_view button);
     float deadZone = 0.2f;  // radial dead zone of both sticks
@@ -122,8 +174,16 @@ private:
     std::map<std::string, VirtualButton, std::less<>> buttons_;
     std::map<std::string, VirtualButton, std::less<>> keys_;
     std::map<std::string, VirtualButton, std::less<>> pad_;
-    std::multimap<std::string, std::string, std::less<>> keyToButton_;
+    std::multimap<std::string, std::string, std::less<>> keyToButton_;  // the actions' and the extra mappings
     std::multimap<std::string, std::string, std::less<>> padToButton_;
+    std::multimap<std::string, std::string, std::less<>> extraKeys_;    // mapKey's alone
+    std::multimap<std::string, std::string, std::less<>> extraPad_;
+    ControlSettings controls_;
+    std::filesystem::path controlsFile_;  // empty: changes are not saved (tests, replays)
+    std::string saveError_;
+    Rumble rumble_;
+    int padsRemoved_ = 0;
+    std::vector<std::string> keysPressed_, padPressed_;
     std::vector<InputEvent> queue_;
     std::vector<PointerSample> pointers_;
     std::vector<std::string> tapsToRelease_;
@@ -149,7 +209,9 @@ private:
     struct Restored {
         std::map<std::string, VirtualAxis, std::less<>> axes;
         std::map<std::string, VirtualButton, std::less<>> buttons, keys, pad;
-        std::multimap<std::string, std::string, std::less<>> keyToButton, padToButton;
+        std::multimap<std::string, std::string, std::less<>> extraKeys, extraPad;
+        InputBindings bindings;
+        bool mouseLook = false;
         glm::vec2 mouse{0.0f}, stick{0.0f}, stickQueued{0.0f}, rightStickQueued{0.0f};
         std::vector<std::string> taps;
         bool focused = true;
@@ -159,11 +221,15 @@ private:
     void applyPadButton(const std::string& button, bool down);
     void applyStick(glm::vec2 stick);
     void applyRightStick(glm::vec2 stick);
-    glm::vec2 deadZoned(glm::vec2 raw) const;  // y flipped to up, dead zone cut and rescaled
+    glm::vec2 deadZoned(glm::vec2 raw) const;  // y flipped to up, the dead zone cut and the rest rescaled
     void dropHeldPresses();
     void apply(const InputEvent& event, Engine& engine);
     void runScriptAction(const ScriptAction& action, Engine& engine);
     void refreshKeyAxes();
+    void rebuildMappings();  // keyToButton_ / padToButton_ from the actions and the extras
+    void rumbleDevices(float strength, double seconds);  // input_sdl.cpp
+    static std::vector<ActionBinding> basicActions();   // the engine's table until the game installs its own
+    void saveControls();
     static const VirtualButton* lookup(const std::map<std::string, VirtualButton, std::less<>>& m, std::string_view name);
 };
 

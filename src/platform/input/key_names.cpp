@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include <SDL_gamecontroller.h>
 #include <SDL_keyboard.h>
 
 namespace platform {
@@ -48,6 +49,37 @@ std::string normalizePadButtonName(std::string_view name) {
     if (n == "west") return "x";
     if (n == "north") return "y";
     return n;
+}
+
+bool isKnownPadButtonName(std::string_view normalized) {
+    if (normalized == "lefttrigger" || normalized == "righttrigger") return true;
+    return !normalized.empty() && SDL_GameControllerGetButtonFromString(std::string(normalized).c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+std::string keyDisplayName(std::string_view key) {
+    if (key == "escape") return "Esc";
+    if (key == "return") return "Enter";
+    std::string k(key);
+    if (k.empty()) return k;
+    if (k.size() <= 3 && (k[0] == 'f' || k.size() == 1)) {  // "j" -> "J", "f12" -> "F12"
+        for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return k;
+    }
+    k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+    return k;
+}
+
+std::string padDisplayName(std::string_view padButton) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> labels{{
+        {"a", "A"}, {"b", "B"}, {"x", "X"}, {"y", "Y"}, {"start", "Start"}, {"back", "Back"}, {"guide", "Guide"},
+        {"leftshoulder", "LB"}, {"rightshoulder", "RB"}, {"lefttrigger", "LT"}, {"righttrigger", "RT"},
+        {"leftstick", "L-stick"}, {"rightstick", "R-stick"}, {"dpup", "D-pad up"}, {"dpdown", "D-pad down"},
+    }};
+    for (const auto& [name, shown] : labels)
+        if (padButton == name) return std::string(shown);
+    if (padButton == "dpleft") return "D-pad left";
+    if (padButton == "dpright") return "D-pad right";
+    return keyDisplayName(padButton);
 }
 
 }  // namespace platform

@@ -19,4 +19,14 @@ bool isKnownKeyName(std::string_view normalized);
 // "north" mean a, b, x, y.
 std::string normalizePadButtonName(std::string_view name);
 
+// True for a (normalized) controller button SDL knows, the triggers included.
+bool isKnownPadButtonName(std::string_view normalized);
+
+// How a hint or the controls list shows a key: "[P]"-style capitals ("space" -> "Space",
+// "escape" -> "Esc", "return" -> "Enter", "f12" -> "F12").
+std::string keyDisplayName(std::string_view key);
+// And a pad button: the pad's own labels ("a" -> "A", "rightshoulder" -> "RB",
+// "lefttrigger" -> "LT", "dpup" -> "D-pad up").
+std::string padDisplayName(std::string_view padButton);
+
 }  // namespace platform

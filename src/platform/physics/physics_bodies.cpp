@@ -67,7 +67,7 @@ void applyBodySettings(BodyRecord& r, const Rigidbody& rb) {
 // ---- registration ----
 
 void PhysicsSystem::addCollider(Collider& c) {
-    world_->colliders.insert(&c);
+    if (world_->colliders.insert(&c).second) world_->serials[&c] = world_->nextSerial++;
     world_->dirtyColliders.insert(&c);
 }
 
@@ -82,10 +82,11 @@ void PhysicsSystem::removeCollider(Collider& c) {
                 if (child == &c) child = nullptr;
             w.dirtyBodies.insert(r->rigidbody);
         } else {
-            w.destroyRecord(&c);
+            w.destroyRecord(w.serialOf(&c));
         }
     }
     c.setRecord(nullptr, -1);
+    w.serials.erase(&c);
 }
 
 void PhysicsSystem::colliderChanged(Collider& c) {
@@ -94,7 +95,7 @@ void PhysicsSystem::colliderChanged(Collider& c) {
 
 void PhysicsSystem::addRigidbody(Rigidbody& rb) {
     World& w = *world_;
-    w.rigidbodies.insert(&rb);
+    if (w.rigidbodies.insert(&rb).second) w.serials[&rb] = w.nextSerial++;
     w.dirtyBodies.insert(&rb);
     for (Collider* c : rb.object().getComponentsInChildren<Collider>(false))
         if (w.colliders.count(c)) w.dirtyColliders.insert(c);
@@ -116,7 +117,8 @@ void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
     }
     for (auto& [key, rec] : w.records)
         if (rec->kind == RecordKind::Follower && rec->rigidbody == &rb) w.dirtyColliders.insert(rec->collider);
-    w.destroyRecord(&rb);
+    w.destroyRecord(w.serialOf(&rb));
+    w.serials.erase(&rb);
     rb.setRecord(nullptr);
     w.wheelsDirty = true;
 }
@@ -143,6 +145,13 @@ std::size_t PhysicsSystem::bodyCount() const { return world_->records.size(); }
 
 namespace {
 
+template <class T>
+std::vector<T*> bySerial(const World& w, const std::unordered_set<T*>& set) {
+    std::vector<T*> out(set.begin(), set.end());
+    std::sort(out.begin(), out.end(), [&w](const T* a, const T* b) { return w.serialOf(a) < w.serialOf(b); });
+    return out;
+}
+
 void placeFixed(World& w, Collider& c, Rigidbody* rider) {
     auto rec = std::make_unique<BodyRecord>();
     rec->kind = rider ? RecordKind::Follower : RecordKind::Static;
@@ -163,7 +172,7 @@ void placeFixed(World& w, Collider& c, Rigidbody* rider) {
     rec->builtRevision = c.revision();
     w.world.addRigidBody(rec->body.get());
     c.setRecord(rec.get(), 0);
-    w.records[&c] = std::move(rec);
+    w.records[w.serialOf(&c)] = std::move(rec);
 }
 
 void buildBody(World& w, Rigidbody& rb) {
@@ -177,7 +186,7 @@ void buildBody(World& w, Rigidbody& rb) {
         }
         if (old->vehicle)
             for (WheelCollider* wheel : old->vehicle->wheels) wheel->attachVehicle(nullptr, -1);
-        w.destroyRecord(&rb);
+        w.destroyRecord(w.serialOf(&rb));
         w.wheelsDirty = true;
     }
     auto rec = std::make_unique<BodyRecord>();
@@ -252,7 +261,7 @@ void buildBody(World& w, Rigidbody& rb) {
     rec->seenVersion = bt.version();
     for (std::size_t i = 0; i < rec->children.size(); ++i) rec->children[i]->setRecord(rec.get(), static_cast<int>(i));
     rb.setRecord(rec.get());
-    w.records[&rb] = std::move(rec);
+    w.records[w.serialOf(&rb)] = std::move(rec);
 }
 
 }  // namespace
@@ -260,7 +269,9 @@ void buildBody(World& w, Rigidbody& rb) {
 void PhysicsSystem::sync() {
     World& w = *world_;
     if (w.dirtyColliders.empty() && w.dirtyBodies.empty() && !w.wheelsDirty) return;
-    std::vector<Collider*> colliders(w.dirtyColliders.begin(), w.dirtyColliders.end());
+    // Built in the order they joined, not the sets' address order: the order bodies enter Bullet's world
+    // decides the order its solver meets them, so a run with the same inputs plays the same.
+    std::vector<Collider*> colliders = bySerial(w, w.dirtyColliders);
     w.dirtyColliders.clear();
     for (Collider* c : colliders) {
         if (!w.colliders.count(c)) continue;
@@ -270,7 +281,7 @@ void PhysicsSystem::sync() {
             if (r->kind == RecordKind::Body) {
                 w.dirtyBodies.insert(r->rigidbody);
             } else {
-                w.destroyRecord(c);
+                w.destroyRecord(w.serialOf(c));
             }
             c->setRecord(nullptr, -1);
         }
@@ -281,7 +292,7 @@ void PhysicsSystem::sync() {
         else
             w.dirtyBodies.insert(rb);
     }
-    std::vector<Rigidbody*> bodies(w.dirtyBodies.begin(), w.dirtyBodies.end());
+    std::vector<Rigidbody*> bodies = bySerial(w, w.dirtyBodies);
     w.dirtyBodies.clear();
     for (Rigidbody* rb : bodies)
         if (w.rigidbodies.count(rb)) buildBody(w, *rb);

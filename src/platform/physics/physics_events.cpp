@@ -1,6 +1,8 @@
 // PhysicsSystem's events: touching pairs read from Bullet's contact manifolds
 // after each step, turned into trigger enter / stay / exit and collision enter,
 // and delivered to every component of the objects involved.
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/scene_object.h"
@@ -129,6 +131,14 @@ void PhysicsSystem::deliverEvents() {
     for (auto& [key, s] : w.pairs)
         if (s.trigger && !w.scratch.count(key)) triggers.push_back({s.a, s.b, TriggerPhase::Exit});
     std::swap(w.pairs, w.scratch);
+    // Heard in the order the colliders joined the world, not the pair table's hash order.
+    std::sort(triggers.begin(), triggers.end(), [&w](const TriggerEvent& x, const TriggerEvent& y) {
+        const auto order = [&w](const TriggerEvent& e) {
+            const std::uint64_t a = w.serialOf(e.a.get()), b = w.serialOf(e.b.get());
+            return std::make_tuple(std::min(a, b), std::max(a, b), static_cast<int>(e.phase));
+        };
+        return order(x) < order(y);
+    });
 
     for (const TriggerEvent& e : triggers) {
         if (Collider* a = e.a.get()) sendTrigger(*a, e.b, e.phase);

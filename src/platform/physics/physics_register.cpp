@@ -104,6 +104,7 @@ void registerPhysicsTypes(Registry& r) {
         .field("crampedShare", &ChaseCamera::crampedShare)
         .field("orbit", &ChaseCamera::orbit)
         .field("orbitSpeed", &ChaseCamera::orbitSpeed)
+        .field("mouseLook", &ChaseCamera::mouseLook)
         .field("mouseSensitivity", &ChaseCamera::mouseSensitivity)
         .field("recentreDelay", &ChaseCamera::recentreDelay)
         .field("minPitch", &ChaseCamera::minPitch)

@@ -3,7 +3,11 @@
 
 #include <cctype>
 
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input_system.h"
+#include "platform/input/key_names.h"
 #include "platform/ui/canvas.h"
 
 namespace platform {
@@ -26,16 +30,35 @@ bool Button::press() {
 
 void Button::pointerUp(const PointerEvent&, bool) { holders_ = holders_ > 0 ? holders_ - 1 : 0; }
 
+namespace {
+
+const ActionBinding* boundAction(const Button& b) {
+    if (b.action.empty()) return nullptr;
+    const InputSystem* in = b.scene().engine().system<InputSystem>();
+    return in ? in->bindings().find(b.action) : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> Button::keys() const {
+    if (const ActionBinding* a = boundAction(*this)) return a->keys;
+    if (hotkey.empty()) return {};
+    return {hotkey};
+}
+
+std::string Button::pad() const {
+    if (const ActionBinding* a = boundAction(*this)) return a->pad;
+    return padButton;
+}
+
 std::string Button::hintLabel() const {
     if (!showHint) return {};
-    std::string key = hotkey;
-    if (key.empty()) key = padButton;
-    if (key.empty()) return {};
-    if (key == "escape") key = "Esc";
-    else if (key == "return") key = "Enter";
-    else if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    else key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    return "[" + key + "]";
+    const std::vector<std::string> k = keys();
+    const std::string p = pad();
+    const InputSystem* in = scene().engine().system<InputSystem>();
+    if (!p.empty() && (k.empty() || (in && in->padConnected()))) return "[" + padDisplayName(normalizePadButtonName(p)) + "]";
+    if (k.empty()) return {};
+    return "[" + keyDisplayName(k.front()) + "]";
 }
 
 }  // namespace platform

@@ -16,6 +16,9 @@ public:
     std::vector<Binding> onClick;
     std::string hotkey;     // key name ("p", "escape", "space"); empty: none
     std::string padButton;  // controller button ("a", "b", "x", "y", "start", "back", ...); empty: none
+    // A player action ("Pause"): while the input system has it, its keys and pad button as
+    // bound stand for hotkey and padButton (which stay as the fallback without one).
+    std::string action;
     bool showHint = true;   // draws the hotkey as "[P]" on the button
     std::string sound;      // clip played on a click; empty: silent
 
@@ -23,7 +26,11 @@ public:
     std::string whyNotPressable() const;
     // Fires onClick if the button is active, enabled and interactable; true when it fired.
     bool press();
-    // The hint drawn on the button: "[P]" for hotkey "p", "[Esc]" for "escape"; empty: none.
+    // The keys and the pad button that press it now.
+    std::vector<std::string> keys() const;
+    std::string pad() const;
+    // The hint drawn on the button: "[P]" for hotkey "p", "[Esc]" for "escape"; the pad
+    // button's label ("[Start]") instead while a pad is connected; empty: none.
     std::string hintLabel() const;
     // Whether a pointer is holding it down right now (drawn darker).
     bool held() const { return holders_ > 0; }

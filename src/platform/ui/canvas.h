@@ -23,6 +23,9 @@ public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     ScaleMode scaleMode = ScaleMode::Fit;
     int sortingOrder = 0;  // higher draws on top and is hit first
+    // Whether the d-pad, the arrow keys and the stick move a focus over its buttons (menus,
+    // panels); the play controls turn it off, so steering never walks a focus over them.
+    bool navigation = true;
     // The player's controls (sticks, form and action buttons): refused, though still drawn,
     // while the input system holds play.
     bool playControls = false;

@@ -7,6 +7,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/input/key_names.h"
 #include "platform/ui/canvas.h"
 
 namespace platform {
@@ -72,9 +73,11 @@ void TouchButton::onFrame() {
     const bool blocked = heldAsPlayControl(*this);
     bool changed = blocked != blocked_;
     blocked_ = blocked;
-    if (in && (!key.empty() || !altKey.empty() || !padButton.empty())) {
-        const bool keyNow = (!key.empty() && in->getKey(key)) || (!altKey.empty() && in->getKey(altKey)) ||
-                            (!padButton.empty() && in->getPadButton(padButton));
+    const bool bound = in && !action.empty() && in->bindings().find(action);
+    if (in && (bound || !key.empty() || !altKey.empty() || !padButton.empty())) {
+        const bool keyNow = (bound ? in->actionHeld(action)
+                                   : (!key.empty() && in->getKey(key)) || (!padButton.empty() && in->getPadButton(padButton))) ||
+                            (!altKey.empty() && in->getKey(altKey));
         changed = changed || keyNow != keyHeld_;
         keyHeld_ = keyNow;
     }
@@ -82,10 +85,13 @@ void TouchButton::onFrame() {
 }
 
 std::string TouchButton::hintLabel() const {
-    std::string k = !key.empty() ? key : padButton;
+    const InputSystem* in = input(*this);
+    const ActionBinding* a = in && !action.empty() ? in->bindings().find(action) : nullptr;
+    const std::string k = a ? (a->keys.empty() ? std::string() : a->keys.front()) : key;
+    const std::string p = a ? a->pad : padButton;
+    if (!p.empty() && (k.empty() || (in && in->padConnected()))) return "[" + padDisplayName(normalizePadButtonName(p)) + "]";
     if (k.empty()) return {};
-    k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
-    return "[" + k + "]";
+    return "[" + keyDisplayName(k) + "]";
 }
 
 void TouchButton::pointerDown(const PointerEvent&) {
@@ -121,6 +127,7 @@ void registerTouchControlTypes(Registry& registry) {
         .field("key", &TouchButton::key)
         .field("altKey", &TouchButton::altKey)
         .field("padButton", &TouchButton::padButton)
+        .field("action", &TouchButton::action)
         .field("onPress", &TouchButton::onPress)
         .field("onRelease", &TouchButton::onRelease)
         .field("color", &TouchButton::color)

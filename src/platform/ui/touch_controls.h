@@ -55,6 +55,7 @@ public:
     std::string key;                 // a keyboard key that holds it ("lshift"); empty: none
     std::string altKey;              // a second key that holds it ("mouse left"); not in the hint
     std::string padButton;           // a controller button that holds it ("x"); empty: none
+    std::string action;              // a player action: its keys and pad button as bound stand for key and padButton
     std::vector<Binding> onPress;
     std::vector<Binding> onRelease;
     Color color{1, 1, 1, 0.35f};
@@ -63,8 +64,8 @@ public:
     // Down, unless its canvas holds the player's controls while play is held (then it
     // lets go, and presses again if still held once play runs).
     bool held() const { return (fingers_ > 0 || keyHeld_) && !blocked_; }
-    std::string hintLabel() const;   // "[Shift]" style hint of its key or pad button
-    void onFrame() override;         // follows its key and pad button, and the hold on play
+    std::string hintLabel() const;   // "[Shift]" style hint of its key, or its pad button while a pad is connected
+    void onFrame() override;         // follows its key and pad button (or its action's), and the hold on play
 
     bool acceptsPointer() const override;
     void pointerDown(const PointerEvent&) override;

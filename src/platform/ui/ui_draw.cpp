@@ -230,6 +230,13 @@ struct UiPainter {
         dl->AddText(f, px, at, b.interactable ? IM_COL32(255, 255, 255, 230) : IM_COL32(160, 160, 160, 160), label.c_str());
     }
 
+    // The focus of pad and keyboard navigation: a gold ring just outside the element.
+    void focusRing(const UiNode& n) const {
+        const float gap = 5.0f * n.pixelScale.y;
+        dl->AddRect(ImVec2(n.rect.x - gap, n.rect.y - gap), ImVec2(n.rect.right() + gap, n.rect.bottom() + gap),
+                    IM_COL32(255, 214, 64, 255), 10.0f * n.pixelScale.y, 0, 4.0f * n.pixelScale.y);
+    }
+
     void slider(const Slider& s, const UiNode& n) const {
         const Rect& r = n.rect;
         const float a = s.interactable ? 1.0f : 0.5f;
@@ -343,6 +350,8 @@ void UISystem::draw(Engine& engine) {
         if (const Text* t = o->getComponent<Text>(); t && t->enabled()) p.text(*t, n);
         if (button && button->enabled()) p.hint(*button, n);
     }
+    if (const Component* focused = navigationFocus())
+        if (const UiNode* n = nodeOf(*focused)) p.focusRing(*n);
 }
 
 }  // namespace platform

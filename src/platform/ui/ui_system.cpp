@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_system.h"
+#include "platform/input/key_names.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -170,6 +171,7 @@ void UISystem::handlePointers(Engine& engine) {
     for (const PointerSample& s : input_->pointerSamples()) {
         switch (s.kind) {
             case PointerSample::Kind::Down: {
+                focusShown_ = false;  // a pointer user sees no focus
                 if (captures_.count(s.id)) break;
                 if (cover_.takesPointer && cover_.takesPointer(s.position)) break;
                 Component* hit = hitTest(s.position);
@@ -225,16 +227,18 @@ void UISystem::releaseMouseKey() {
 }
 
 void UISystem::handleHotkeys() {
-    if (!input_ || (cover_.modal && cover_.modal())) return;
-    std::vector<std::string> used;
+    if (!input_ || keysCaptured_ || (cover_.modal && cover_.modal())) return;
+    std::vector<std::string> used = takenKeys_;
     // Topmost first: one key presses one button.
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         SceneObject* o = it->object.get();
         Button* b = o ? o->getComponent<Button>() : nullptr;
         if (!b || !b->enabled()) continue;
         std::string key;
-        if (!b->hotkey.empty() && input_->getKeyDown(b->hotkey)) key = "key:" + b->hotkey;
-        else if (!b->padButton.empty() && input_->getPadButtonDown(b->padButton)) key = "pad:" + b->padButton;
+        for (const std::string& k : b->keys())
+            if (key.empty() && input_->getKeyDown(k)) key = "key:" + normalizeKeyName(k);
+        if (const std::string pad = b->pad(); key.empty() && !pad.empty() && input_->getPadButtonDown(pad))
+            key = "pad:" + normalizePadButtonName(pad);
         if (key.empty() || std::find(used.begin(), used.end(), key) != used.end()) continue;
         if (!b->acceptsPointer()) {
             traceRefused(*b, b->whyNotPressable(), "hotkey");
@@ -247,7 +251,7 @@ void UISystem::handleHotkeys() {
 
 void UISystem::handleSliderKeys() {
     Slider* s = focusedSlider();
-    if (!input_ || !s || !s->acceptsPointer() || (cover_.modal && cover_.modal())) return;
+    if (!input_ || keysCaptured_ || !s || !s->acceptsPointer() || (cover_.modal && cover_.modal())) return;
     if (input_->getKeyDown("left")) s->setValue(s->value - s->keyStep);
     if (input_->getKeyDown("right")) s->setValue(s->value + s->keyStep);
 }
@@ -256,6 +260,7 @@ void UISystem::frameBegin(Engine& engine) {
     markers_.clear();
     layout(engine.scene());
     handlePointers(engine);
+    handleNavigation();
     handleHotkeys();
     handleSliderKeys();
     const double now = engine.time().realTime();
@@ -273,6 +278,8 @@ void UISystem::sceneUnloading(Engine&, Scene&) {
     captures_.clear();
     releaseMouseKey();
     focus_.reset();
+    navFocus_.reset();
+    focusShown_ = false;
     nodes_.clear();
     markers_.clear();
 }

@@ -88,6 +88,17 @@ public:
     // The slider that takes left/right keys (the last one pressed), or null.
     Slider* focusedSlider() const;
 
+    // ---- focus navigation (pads and keyboards on menus and panels) ----
+    // The d-pad, the left stick and the arrow keys move a focus over the pressable buttons
+    // and sliders of navigable canvases that nothing covers (the topmost ones first); A or
+    // Enter presses the focused button (the hotkeys on A and Enter wait that frame), and a
+    // focused slider takes left and right. The focus shows once it is moved and hides at a
+    // pointer press. B and Esc stay the back buttons' own hotkeys.
+    Component* navigationFocus() const { return focusShown_ ? navFocus_.get() : nullptr; }
+    // Suspends hotkeys and navigation (a control being rebound takes the next key itself).
+    void setKeysCaptured(bool captured) { keysCaptured_ = captured; }
+    bool keysCaptured() const { return keysCaptured_; }
+
     // Something drawn over every canvas (the house adverts) that is asked before the UI takes
     // input: a press it takes never reaches the UI, and while it is modal no hotkey does either.
     struct Cover {
@@ -125,6 +136,11 @@ private:
     Ref<Component> focus_;
     Cover cover_;
     bool mouseToWorld_ = false;  // the mouse button is down from a press no control took
+    Ref<Component> navFocus_;     // the focused button or slider
+    bool focusShown_ = false;
+    bool keysCaptured_ = false;
+    glm::vec2 navStick_{0.0f};    // the stick as last seen, for its edges
+    std::vector<std::string> takenKeys_;  // "key:return" / "pad:a" when a focus press took them
     ScreenMarkers markers_;
     float uiScale_ = 1.0f;
     bool wrapText_ = true;
@@ -135,6 +151,8 @@ private:
     void releaseMouseKey();
     void handleHotkeys();
     void handleSliderKeys();
+    void handleNavigation();  // ui_navigation.cpp
+    std::vector<Component*> navigationTargets() const;
     void traceRefused(const Button& button, std::string_view reason, std::string_view source) const;
     const UiNode* nodeOf(const Component& c) const;
 };

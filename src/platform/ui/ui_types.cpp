@@ -23,6 +23,7 @@ void registerUiTypes(Registry& registry) {
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("scaleMode", &Canvas::scaleMode)
         .field("sortingOrder", &Canvas::sortingOrder)
+        .field("navigation", &Canvas::navigation)
         .field("playControls", &Canvas::playControls);
     registry.add<RectTransform>("RectTransform")
         .field("anchorMin", &RectTransform::anchorMin)
@@ -51,6 +52,7 @@ void registerUiTypes(Registry& registry) {
         .field("onClick", &Button::onClick)
         .field("hotkey", &Button::hotkey)
         .field("padButton", &Button::padButton)
+        .field("action", &Button::action)
         .field("showHint", &Button::showHint)
         .field("sound", &Button::sound)
         .op("SetInteractable", &Button::SetInteractable);

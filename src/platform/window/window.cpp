@@ -13,6 +13,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "platform/input/detail/sdl_input.h"
+#include "platform/input/input_system.h"
 #include "platform/services/app_services.h"
 #include "platform/services/log.h"
 #include "platform/window/fonts.h"
@@ -180,7 +181,8 @@ void Window::pollEvents() {
     }
 }
 
-// Quit, focus, resize and the window's own hot keys (F11 / Alt+Enter, F12, F3).
+// Quit, focus, resize and the window's own hot keys (F11 / Alt+Enter, F3); the screenshot
+// is the player's "Screenshot" action (F12 unless rebound), taken in endFrame.
 void Window::handleWindowEvent(const void* event) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(event);
     switch (e.type) {
@@ -202,8 +204,6 @@ void Window::handleWindowEvent(const void* event) {
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
                 toggleFullscreen();
-            else if (e.key.keysym.sym == SDLK_F12)
-                requestScreenshot(timestampedScreenshotPath());
             else if (e.key.keysym.sym == SDLK_F3)
                 devOverlay_ = !devOverlay_;
             break;
@@ -240,6 +240,7 @@ void Window::endFrame() {
     ImGui::Render();
     inFrame_ = false;
     if (!backend_) return;
+    if (input_ && input_->actionDown("Screenshot")) requestScreenshot(timestampedScreenshotPath());
     glViewport(0, 0, width_, height_);
     if (backend_->imguiGl) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     writeScreenshots();

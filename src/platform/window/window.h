@@ -12,8 +12,8 @@
 //     }
 // ImGui calls are valid anywhere between beginFrame and endFrame.
 //
-// Hot keys: F11 or Alt+Enter fullscreen, F12 screenshot into the data directory,
-// F3 the dev overlay.
+// Hot keys: F11 or Alt+Enter fullscreen, F3 the dev overlay; the input system's
+// "Screenshot" action (F12 unless rebound) writes a screenshot into the data directory.
 #pragma once
 
 #include <filesystem>
@@ -40,7 +40,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool rememberSize = true;     // read and write window.json in dataDir
     bool hidden = false;          // create the window hidden (tests)
-    std::filesystem::path dataDir;          // window.json and F12 screenshots
+    std::filesystem::path dataDir;          // window.json and the screenshots
     std::filesystem::path screenshotOnExit; // when set: the last frame is written here on close
     AppControl* app = nullptr;    // told to quit when the window is closed
 };
@@ -98,7 +98,7 @@ public:
     void requestScreenshot(std::filesystem::path path);
     // Reads what has been drawn so far this frame (top row first). False headless.
     bool readFrame(Image& out) const;
-    // Where F12 writes: the data directory, "screenshot-YYYYMMDD-HHMMSS-mmm.png".
+    // Where the screenshot action writes: the data directory, "screenshot-YYYYMMDD-HHMMSS-mmm.png".
     std::filesystem::path timestampedScreenshotPath() const;
     // The last screenshot error, if any.
     const std::string& screenshotError() const { return screenshotError_; }

@@ -178,3 +178,22 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::NameFromLabel());
 
 }  // namespace
+
+namespace {
+
+TEST(PassBeside, AStretchIntoARampGoesByInTheNextLane) {
+    // North along x = 3 with a ramp box across the lane at z 40..47.
+    const std::vector<Hazard> ramps{{{-0.5f, 0, 40}, {6.5f, 1.6f, 47}}};
+    const std::vector<glm::vec3> out = autoplay::passBeside({3, 0, 0}, {{3, 0, 100}}, ramps, 6.0f, 10.0f);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_NEAR(out[0].x, -3.0f, 1e-4f) << "6 m to the left of a way going north";
+    EXPECT_NEAR(out[0].z, 30.0f, 1e-4f) << "10 m before the first metre mark in the box";
+    EXPECT_NEAR(out[1].x, -3.0f, 1e-4f);
+    EXPECT_NEAR(out[1].z, 57.0f, 1e-4f) << "10 m after the last";
+    EXPECT_EQ(out[2], glm::vec3(3, 0, 100));
+    // A way that misses every box is left as it is.
+    const std::vector<glm::vec3> clear = autoplay::passBeside({-3, 0, 100}, {{-9, 0, 0}}, ramps, 6.0f, 10.0f);
+    EXPECT_EQ(clear, (std::vector<glm::vec3>{{-9, 0, 0}}));
+}
+
+}  // namespace

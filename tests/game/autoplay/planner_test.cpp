@@ -117,4 +117,25 @@ TEST_F(BotPlan, HurtItFetchesANearbyHealthPickupFirst) {
     EXPECT_EQ(nextObjective(s, Way::Coins, nullptr, {}).kind, Objective::Kind::Coin) << "too far out of the way";
 }
 
+// The level's targets are beacons to reach or things to destroy: both are the targets way, a
+// thing to destroy is fought for (an objective of its own kind), a beacon is gone to.
+TEST_F(BotPlan, ATargetToDestroyIsFoughtForABeaconIsReached) {
+    Sight s = sightAt({0, 0, 0});
+    s.targetsLeft = 2;
+    Seen tank = thing("FuelTank", {0, 0, 30});
+    tank.destroy = true;
+    const Seen beacon = thing("Beacon", {0, 0, 60});
+    s.beacons = {tank, beacon};
+    EXPECT_NEAR(estimateWays(s).beacons, 60.0f * 1.3f, 1e-3f) << "both count toward the targets";
+    const Objective first = nextObjective(s, Way::Beacons, nullptr, {});
+    EXPECT_EQ(first.kind, Objective::Kind::Target);
+    EXPECT_EQ(first.object.get(), tank.object.get());
+    EXPECT_TRUE(isFight(first.kind));
+    const Objective then = nextObjective(s, Way::Beacons, nullptr, {tank.object});
+    EXPECT_EQ(then.kind, Objective::Kind::Beacon);
+    EXPECT_FALSE(isFight(then.kind));
+    EXPECT_TRUE(isFight(Objective::Kind::Enemy));
+    EXPECT_STREQ(kindName(Objective::Kind::Target), "target");
+}
+
 }  // namespace

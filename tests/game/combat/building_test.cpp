@@ -121,6 +121,21 @@ TEST_F(BuildingTest, DebrisFallsAndIsGoneAtTenSecondsAndTheBuildingStandsAgainAt
     EXPECT_EQ(rootsNamed("Debris"), 1);
 }
 
+// Standing again round a form or a unit would shut it inside (and push it through the ground):
+// the building waits, a second at a time, until its place is clear.
+TEST_F(BuildingTest, ItStandsAgainOnlyOnceNothingWithHitPointsStandsInItsPlace) {
+    json inside = unit("Walker", "Player", {{"HP", 100}}, {11, 0.5f, 1});
+    inside["components"].push_back({{"type", "Rigidbody"}, {"isKinematic", true}});
+    inside["components"].push_back({{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}});
+    openWith({building("Tower", "building", true), inside});
+    ASSERT_TRUE(combat::breakBuilding(*any("Tower")));
+    stepSeconds(27.0);
+    EXPECT_FALSE(any("Tower")->activeSelf()) << "not round the walker";
+    any("Walker")->transform().setPosition({20, 0.5f, 1});  // it steps out
+    stepSeconds(1.1);
+    EXPECT_TRUE(any("Tower")->activeSelf()) << "up within a second of its place clearing";
+}
+
 TEST_F(BuildingTest, AnyWayABuildingGoesDownItComesBack) {
     openWith({building("Tower", "building", true)});
     any("Tower")->setActive(false);  // switched off by something else: still stands again

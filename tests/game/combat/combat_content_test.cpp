@@ -319,7 +319,8 @@ TEST_F(GameplayContent, EveryBuildingBreaksIntoTenFallingPiecesWithItsRoof) {
         engine->scene().destroy(*debris);
         // Its roof and the fans mounted on the roof ride on it (they go and come back with it).
         for (SceneObject* c : b->children())
-            EXPECT_TRUE(c->name() == b->name() + "Roof" || c->name() == "FanMount") << c->name() << ": only its roof and rooftop fans ride on it";
+            EXPECT_TRUE(c->name() == b->name() + "Roof" || c->name() == "FanMount" || c->name() == "SmashMark")
+                << c->name() << ": only its roof, rooftop fans and a level's mark ride on it";
     }
     for (SceneObject* c : obj("/Env/Buildings")->children())
         EXPECT_TRUE(c->compareTag("building")) << c->path() << ": a roof left behind";

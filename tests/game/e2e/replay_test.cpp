@@ -41,6 +41,40 @@ std::string firstDifference(const std::vector<json>& a, const std::vector<json>&
     return a.size() == b.size() ? "" : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
+// The player's keys are part of what a recording replays: a level played on rebound keys
+// replays the same from a folder whose controls are the first ones, and leaves that
+// folder's controls alone.
+TEST(ReplayEndToEnd, ALevelOnReboundKeysReplaysWithTheKeysItWasPlayedWith) {
+    platform::testing::TempDir dir;
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/controls.json") << R"({"version": 1, "keys": {"ToRobot": ["n"], "ToTiger": ["m"]}})";
+    std::ofstream(dir / "script.txt") << "1.0 key return down\n1.1 key return up\n"  // the briefing's Start
+                                         "3.0 key n down\n3.1 key n up\n"   // car -> robot, on its new key
+                                         "6.0 key m down\n6.1 key m up\n"   // robot -> tiger
+                                         "8.0 key r down\n8.1 key r up\n"   // the old key: nothing
+                                         "10.0 quit\n";
+    ASSERT_EQ(run({"--headless", "--frames", "900", "--scene", "gameplay", "--level", "3", "--data-dir", (dir / "data").string(),
+                   "--input-script", (dir / "script.txt").string(), "--trace", (dir / "recorded.jsonl").string(), "--record",
+                   (dir / "rebound.jsonl").string()}),
+              0);
+    const std::vector<json> recorded = trace(dir / "recorded.jsonl");
+    std::vector<std::string> pressed;
+    for (const json& l : recorded)
+        if (l["kind"] == "click" && l["source"] == "hotkey" && l["fired"] == true) pressed.push_back(l["path"]);
+    ASSERT_EQ(pressed, (std::vector<std::string>{"UI/MissionPanel/Start", "UI/GameplayControls/CarControls/ToRobot",
+                                                  "UI/GameplayControls/RobotControls/ToTiger"}))
+        << "the rebound keys switched the forms, and R did nothing";
+
+    fs::create_directories(dir / "other");
+    const std::string otherControls = R"({"version": 1, "keys": {"ToRobot": ["r"]}})";
+    std::ofstream(dir / "other/controls.json") << otherControls;
+    ASSERT_EQ(run({"--headless", "--replay", (dir / "rebound.jsonl").string(), "--data-dir", (dir / "other").string(), "--trace",
+                   (dir / "replayed.jsonl").string()}),
+              0);
+    EXPECT_EQ(firstDifference(played(recorded), played(trace(dir / "replayed.jsonl"))), "");
+    EXPECT_EQ(platform::testing::readFile(dir / "other/controls.json"), otherControls) << "a replay writes no controls";
+}
+
 TEST(ReplayEndToEnd, Level3ReplaysToTheRecordingsTraceFrameForFrame) {
     platform::testing::TempDir dir;
     const std::string data = (dir / "data").string();

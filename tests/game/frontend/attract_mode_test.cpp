@@ -97,11 +97,13 @@ protected:
         engine = std::make_unique<platform::Engine>(content, s);
         engine->setBuildList(app::sceneBuildList());
         input = &engine->addSystem(std::make_unique<InputSystem>(false));
-        auto& ui = engine->addSystem(std::make_unique<platform::UISystem>(input));
-        ui.setScreenSize({1280, 720});
+        // As the app wires it: between the input and the UI, where the bot sits.
+        auto ui = std::make_unique<platform::UISystem>(input);
+        ui->setScreenSize({1280, 720});
         AttractSettings demo;
         demo.idleSeconds = 1.0;
-        attract = &engine->addSystem(std::make_unique<AttractMode>(*input, ui, demo));
+        attract = &engine->addSystem(std::make_unique<AttractMode>(*input, *ui, demo));
+        engine->addSystem(std::move(ui));
         engine->addSystem(std::make_unique<platform::PhysicsSystem>());
         engine->addSystem(std::make_unique<platform::AnimationSystem>());
         engine->addSystem(std::make_unique<platform::AudioSystem>(false));

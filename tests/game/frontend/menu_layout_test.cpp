@@ -12,6 +12,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/ui_system.h"
+#include "progress/control_actions.h"
 #include "support/case_names.h"
 #include "support/engine_fixture.h"
 
@@ -39,6 +40,7 @@ protected:
         EngineFixture::SetUp();
         app::registerAllTypes();
         auto& input = engine->addSystem(std::make_unique<platform::InputSystem>(false));
+        input.setBindings(platform::InputBindings(controlactions::defaults()));  // the Controls panel lists them all
         ui = &engine->addSystem(std::make_unique<platform::UISystem>(&input));
         engine->addSystem(std::make_unique<platform::AnimationSystem>());
         engine->addSystem(std::make_unique<platform::AudioSystem>(false));
@@ -86,6 +88,25 @@ std::vector<Pair> settingsPairs() {
     return out;
 }
 
+// The Controls button beside the settings' Close, and the Controls panel's rows, status
+// line and buttons.
+std::vector<Pair> controlsPairs() {
+    const std::string w = "SettingsPanel/Window/", c = "ControlsPanel/Window/";
+    std::vector<Pair> out = {{w + "Controls", w + "Close"}, {w + "Controls", w + "Promotion/Slot0/Caption"}};
+    constexpr int kRows = 25, kColumnRows = 13;
+    for (int k = 0; k < kRows; ++k) {
+        const std::string row = c + "Row" + std::to_string(k);
+        out.push_back({row + "/Action", row + "/Key"});
+        out.push_back({row + "/Key", row + "/Pad"});
+        if (k % kColumnRows != kColumnRows - 1 && k + 1 < kRows) out.push_back({row, c + "Row" + std::to_string(k + 1)});
+        if (k >= kColumnRows) out.push_back({row, c + "Row" + std::to_string(k - kColumnRows)});
+    }
+    for (const char* last : {"Row12", "Row24"}) out.push_back({c + last, c + "Status"});
+    for (const char* b : {"MouseLook", "Rumble", "Reset", "Back"}) out.push_back({c + "Status", c + b});
+    out.push_back({c + "Rumble", c + "Reset"});
+    return out;
+}
+
 std::vector<Pair> shopPairs() {
     const std::string s = "CharacterShop/";
     return {{s + "NoCash", s + "Left"}, {s + "NoCash", s + "Back"}, {s + "NoCash", s + "PriceBox"},
@@ -115,6 +136,7 @@ std::vector<std::string> locksAndStars() {
 
 INSTANTIATE_TEST_SUITE_P(Frontend, MenuLayout,
                          ::testing::Values(LayoutCase{"settings", {"SettingsPanel"}, settingsPairs()},
+                                           LayoutCase{"controls", {"SettingsPanel", "ControlsPanel"}, controlsPairs()},
                                            LayoutCase{"shop with its notice", {"CharacterShop", "CharacterShop/NoCash"}, shopPairs()},
                                            LayoutCase{"level grid", locksAndStars(), levelButtonPairs()}),
                          testsupport::NameFromLabel());

@@ -4,7 +4,11 @@
 // at "Player" whose launcher holds no model and fires an enemy shot), the level's counter lists
 // each once, the three kinds are there and their rewards reach the coin goal, patrols stay on
 // the roads and out of the buildings; the level has traffic whose every car is whole and
-// listed by the traffic manager; and the enemies grow tougher and quicker level by level.
+// listed by the traffic manager; and the enemies grow tougher and quicker level by level. The
+// campaign: each level's goal is within what its coins and rewards pay, its target count is
+// what it holds to reach or destroy (beacons, or the "Extra" targets of its group under
+// "Campaign"), those stand where a form gets to them, every fifth level has its boss with the
+// HUD bar, and the start points lie on the roads of all nine districts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -361,6 +365,153 @@ TEST(LevelContentAcrossLevels, EachKindGetsToughAndQuickerAndTheTrafficFollowsTh
         if (objects[i]["name"] == "Traffic") trafficAt = i;
     }
     EXPECT_LT(managerAt, trafficAt);
+}
+
+// Level n's group of campaign targets (a levelset naming n), or null.
+const json* campaignGroup(int n) {
+    for (const json& g : listOf(objectNamed("Campaign"), "children")) {
+        const json* set = componentOf(g, "levelset");
+        if (set && set->at("levels") == json::array({n})) return &g;
+    }
+    return nullptr;
+}
+
+std::vector<const json*> destroyTargets(int n) {
+    std::vector<const json*> out;
+    if (const json* g = campaignGroup(n))
+        for (const json& ch : listOf(*g, "children"))
+            if (componentOf(ch, "leveltarget")) out.push_back(&ch);
+    return out;
+}
+
+TEST_P(LevelContent, ItsGoalIsWithinWhatItPaysAndItsTargetsAreWhatItHolds) {
+    const int n = GetParam().level;
+    const json* lm = componentOf(manager(), "levelmanager");
+    int coins = 0, rewards = 0, beacons = 0;
+    walk(level(), [&](const json& o) {
+        if (o.value("tag", "") == "coin") coins += 100;
+        if (componentOf(o, "checkpoint")) ++beacons;
+        if (o.value("tag", "") == "Enemy") rewards += componentOf(o, "DamageManager")->value("rewardcoins", 0);
+    });
+    const int goal = lm->at("targetcoins")[n - 1].get<int>();
+    EXPECT_GE(coins + rewards, goal) << "the coin goal from the trail and the kills";
+    const std::vector<const json*> extras = destroyTargets(n);
+    EXPECT_TRUE(beacons == 0 || extras.empty()) << "either beacons to reach or things to destroy";
+    EXPECT_EQ(beacons + static_cast<int>(extras.size()), lm->at("targets")[n - 1].get<int>())
+        << "the level controller counts down what the level holds";
+    for (const json* t : extras) {
+        if (const json* watched = componentOf(*t, "leveltarget"); watched->contains("target")) {
+            // A building to bring down: breakable, its roof marked on the minimap in this level.
+            const json* b = byId(objectNamed("Env"), watched->at("target").get<std::string>());
+            ASSERT_NE(b, nullptr) << "the building it watches";
+            EXPECT_EQ(b->value("tag", ""), "building");
+            EXPECT_NE(componentOf(*b, "BuildingDamage"), nullptr) << "it can be brought down";
+            bool marked = false;
+            for (const json& ch : listOf(*b, "children"))
+                if (ch.value("tag", "") == "Extra" && componentOf(ch, "levelset") &&
+                    componentOf(ch, "levelset")->at("levels") == json::array({n}))
+                    marked = true;
+            EXPECT_TRUE(marked) << "its roof is marked, in this level only";
+            continue;
+        }
+        EXPECT_EQ(t->value("tag", ""), "Extra") << (*t)["name"] << ": marked on the minimap, paying nothing";
+        const json* d = componentOf(*t, "DamageManager");
+        ASSERT_NE(d, nullptr) << (*t)["name"] << " can be destroyed";
+        EXPECT_GT(d->value("HP", 0), 0);
+        EXPECT_TRUE(t->value("active", true)) << (*t)["name"] << " in play from the start";
+    }
+}
+
+TEST_P(LevelContent, ItsTargetsStandWhereAFormGetsToThem) {
+    static const std::vector<Box> blocks = buildings();
+    const int n = GetParam().level;
+    for (const json* t : destroyTargets(n)) {
+        static const json origin = json::array({0, 0, 0});
+        const json& p = t->contains("position") ? (*t)["position"] : origin;
+        const float x = p[0], y = p[1], z = p[2];
+        SCOPED_TRACE((*t)["name"].get<std::string>() + " of level " + std::to_string(n));
+        if (const json* watched = componentOf(*t, "leveltarget"); watched->contains("target")) {
+            // A building to bring down: one face on a road, where a form walks up to it.
+            const json* b = byId(objectNamed("Env"), watched->at("target").get<std::string>());
+            ASSERT_NE(b, nullptr);
+            const float bx = (*b)["position"][0], bz = (*b)["position"][2];
+            const float hw = (*b)["scale"][0].get<float>() / 2, hd = (*b)["scale"][2].get<float>() / 2;
+            bool faceOnRoad = false;
+            for (float off = 0.5f; off <= 11.0f; off += 0.5f)
+                faceOnRoad = faceOnRoad || onRoad(bx - hw - off, bz) || onRoad(bx + hw + off, bz) ||
+                             onRoad(bx, bz - hd - off) || onRoad(bx, bz + hd + off);
+            EXPECT_TRUE(faceOnRoad) << "a face on a road";
+            continue;
+        }
+        if (componentOf(*t, "PathFollower") && componentOf(*t, "PathFollower")->contains("path")) {
+            // A convoy car or the boss: its lap runs on the roads, clear of the buildings.
+            const json* path = byId(*campaignGroup(n), componentOf(*t, "PathFollower")->at("path").get<std::string>());
+            ASSERT_NE(path, nullptr);
+            for (const auto& q : pathPoints(*path)) {
+                EXPECT_TRUE(onRoad(q[0], q[2])) << q[0] << ", " << q[2];
+                for (const Box& b : blocks)
+                    EXPECT_FALSE(q[0] > b.x0 && q[0] < b.x1 && q[2] > b.z0 && q[2] < b.z1) << "inside a building";
+            }
+        } else if (y > 0.5f) {
+            // A nest: on a roof's street-side edge, the road within a gun's look.
+            bool onRoof = false;
+            for (const Box& b : blocks) onRoof = onRoof || (x > b.x0 && x < b.x1 && z > b.z0 && z < b.z1);
+            EXPECT_TRUE(onRoof) << "on a building";
+            bool roadNear = false;
+            for (float dx = -14; dx <= 14; dx += 2) roadNear = roadNear || onRoad(x + dx, z) || onRoad(x, z + dx);
+            EXPECT_TRUE(roadNear) << "over a street";
+        } else {
+            // A tank: at the kerb, or on the far bank's land across the bridge (240 to 354 north,
+            // inside the quays); out of the buildings.
+            bool kerb = z > 240.0f && z < 354.0f && std::fabs(x) < 236.0f;
+            for (float dx = -4; dx <= 4; dx += 1) kerb = kerb || onRoad(x + dx, z) || onRoad(x, z + dx);
+            EXPECT_TRUE(kerb) << "by a road, or across the river";
+            for (const Box& b : blocks)
+                EXPECT_FALSE(x > b.x0 - 1.1f && x < b.x1 + 1.1f && z > b.z0 - 1.1f && z < b.z1 + 1.1f) << "against a building";
+        }
+    }
+}
+
+TEST_P(LevelContent, EveryFifthIsASetPieceWithItsBossOnTheHudBar) {
+    const int n = GetParam().level;
+    const json* g = campaignGroup(n);
+    const json* bar = g ? componentOf(*g, "bosshealth") : nullptr;
+    if (n % 5 != 0) {
+        EXPECT_EQ(bar, nullptr) << "no boss outside the set pieces";
+        return;
+    }
+    ASSERT_NE(bar, nullptr) << "the set piece's boss bar";
+    EXPECT_EQ(bar->at("bar"), "#bossbar");
+    EXPECT_EQ(bar->at("panel"), "#bosspanel");
+    const json* boss = byId(*g, bar->at("unit").get<std::string>());
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NE(componentOf(*boss, "leveltarget"), nullptr) << "the boss is one of the targets";
+    int heavyHp = 0;
+    for (const json* e : enemies())
+        if (e->value("name", "").rfind("Heavy", 0) == 0) heavyHp = std::max(heavyHp, componentOf(*e, "DamageManager")->value("HP", 0));
+    EXPECT_GE(componentOf(*boss, "DamageManager")->value("HP", 0), 4 * heavyHp) << "many hit points";
+    int escorts = 0;
+    for (const json* t : destroyTargets(n)) escorts += t->value("name", "") == "ConvoyCar";
+    EXPECT_GE(escorts, 1) << "its armed convoy";
+    bool wave = false;
+    walk(level(), [&](const json& o) { wave = wave || (componentOf(o, "Spawner") && o.value("name", "") == "DroneSwarm"); });
+    EXPECT_TRUE(wave) << "a spawner's drone wave";
+}
+
+TEST(LevelContentAcrossLevels, StartPointsLieOnTheRoadsOfEveryDistrict) {
+    std::set<std::pair<int, int>> districts;
+    int starts = 0;
+    for (const json& s : listOf(objectNamed("StartPoints"), "children")) {
+        const float x = s["position"][0], y = s["position"][1], z = s["position"][2];
+        EXPECT_TRUE(onRoad(x, z)) << s["name"] << " on a road";
+        EXPECT_FLOAT_EQ(y, 0.0f) << s["name"] << " on the ground";
+        const int col = std::clamp(static_cast<int>(std::floor((x + 180.0f) / 60.0f)), 0, 5);
+        const int row = std::clamp(static_cast<int>(std::floor((z + 180.0f) / 60.0f)), 0, 5);
+        districts.insert({col / 2, row / 2});
+        ++starts;
+    }
+    EXPECT_EQ(starts, 40);
+    EXPECT_EQ(districts.size(), 9u) << "a start in each of the nine districts";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_fixture.h"
 #include "platform/services/log.h"
+#include "progress/control_actions.h"
 
 namespace motortest {
 
@@ -27,6 +28,7 @@ protected:
         registerLevelTypes(platform::Registry::instance());
         PhysicsFixture::SetUp();
         input = &engine->addSystem(std::make_unique<platform::InputSystem>(false));
+        input->setBindings(platform::InputBindings(controlactions::defaults()));  // the game's keys, as the app binds them
         platform::diag::setObserver([this](platform::diag::Severity, std::string_view tag, std::string_view message) {
             warnings.push_back(std::string(tag) + ": " + std::string(message));
         });

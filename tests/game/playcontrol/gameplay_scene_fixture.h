@@ -17,6 +17,7 @@
 #include "platform/ui/ui_system.h"
 #include "playcontrol/TimeController.h"
 #include "playcontrol/mygamemanager.h"
+#include "progress/control_actions.h"
 #include "progress/savedkeys.h"
 #include "support/engine_fixture.h"
 
@@ -25,12 +26,14 @@ namespace gameplaytest {
 class GameplaySceneFixture : public testsupport::EngineFixture {
 protected:
     platform::UISystem* ui = nullptr;
+    platform::InputSystem* input = nullptr;
 
     void SetUp() override {
         EngineFixture::SetUp();
         app::registerAllTypes();
-        auto& input = engine->addSystem(std::make_unique<platform::InputSystem>(false));
-        ui = &engine->addSystem(std::make_unique<platform::UISystem>(&input));
+        input = &engine->addSystem(std::make_unique<platform::InputSystem>(false));
+        input->setBindings(platform::InputBindings(controlactions::defaults()));  // the game's keys, as the app binds them
+        ui = &engine->addSystem(std::make_unique<platform::UISystem>(input));
         engine->addSystem(std::make_unique<platform::PhysicsSystem>());
         engine->addSystem(std::make_unique<platform::AnimationSystem>());
         engine->addSystem(std::make_unique<platform::AudioSystem>(false));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -113,7 +114,17 @@ struct World {
     std::unordered_set<std::uint64_t> ignored;  // collider slot pairs
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> ignoredPartners;  // slot -> the slots it ignores
 
-    std::unordered_map<const void*, std::unique_ptr<BodyRecord>> records;  // by Collider* or Rigidbody*
+    // When each registered Collider and Rigidbody joined this world (1, 2, ...). Records are
+    // kept in that order, not by address or handle slot: every pass over the bodies (transforms
+    // in, vehicles, write-back), the order Bullet meets them and the order triggers are heard
+    // are then the same on every run that builds the same scene, in a fresh process or not.
+    std::uint64_t nextSerial = 1;
+    std::unordered_map<const void*, std::uint64_t> serials;
+    std::uint64_t serialOf(const void* owner) const {
+        auto it = serials.find(owner);
+        return it == serials.end() ? 0 : it->second;
+    }
+    std::map<std::uint64_t, std::unique_ptr<BodyRecord>> records;  // by the owner's serial
     std::unordered_set<Collider*> colliders;     // registered (active and enabled)
     std::unordered_set<Rigidbody*> rigidbodies;
     std::vector<WheelCollider*> wheels;
@@ -127,7 +138,7 @@ struct World {
     World();
     ~World();
 
-    void destroyRecord(const void* key);  // out of the world and freed
+    void destroyRecord(std::uint64_t key);  // out of the world and freed (key: the owner's serial)
     BodyRecord* bodyOf(Rigidbody* rb);
     // The collider behind a contact or hit on obj (child index for compound bodies).
     Collider* colliderOf(const btCollisionObject* obj, int childIndex) const;

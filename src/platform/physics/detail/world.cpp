@@ -13,13 +13,10 @@ World::World() {
 }
 
 World::~World() {
-    std::vector<const void*> keys;
-    keys.reserve(records.size());
-    for (auto& [k, r] : records) keys.push_back(k);
-    for (const void* k : keys) destroyRecord(k);
+    while (!records.empty()) destroyRecord(records.begin()->first);
 }
 
-void World::destroyRecord(const void* key) {
+void World::destroyRecord(std::uint64_t key) {
     auto it = records.find(key);
     if (it == records.end()) return;
     BodyRecord& r = *it->second;
@@ -28,7 +25,7 @@ void World::destroyRecord(const void* key) {
 }
 
 BodyRecord* World::bodyOf(Rigidbody* rb) {
-    auto it = records.find(rb);
+    auto it = records.find(serialOf(rb));
     return it == records.end() ? nullptr : it->second.get();
 }
 

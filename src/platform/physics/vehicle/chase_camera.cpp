@@ -40,13 +40,18 @@ void ChaseCamera::snap() {
 
 float ChaseCamera::yawDegrees() const { return glm::degrees(yaw_); }
 
+bool ChaseCamera::mouseLooking() const {
+    const InputSystem* input = scene().engine().system<InputSystem>();
+    return orbit && mouseLook && input && input->controls().mouseLook;
+}
+
 bool ChaseCamera::readOrbit(float dt) {
     const InputSystem* input = scene().engine().system<InputSystem>();
     // A frozen game is a frozen camera; a held game (briefing, decided level) takes no orbit.
     if (!orbit || !input || dt <= 0.0f || input->playHeld()) return false;
     float turn = input->getAxis("CameraHorizontal") * orbitSpeed * dt;
     float lookUp = input->getAxis("CameraVertical") * orbitSpeed * dt;
-    if (input->getKey("mouse right")) {
+    if (input->getKey("mouse right") || mouseLooking()) {
         const glm::vec2 d = input->mouseDelta();
         turn += d.x * mouseSensitivity;
         lookUp -= d.y * mouseSensitivity;  // the mouse pushed up looks up
@@ -121,7 +126,7 @@ void ChaseCamera::place(float dt) {
         if (!orbit) {
             pitch_ = restPitch;  // follows distance and height as others change them
             swingBehind(headingOf(tt), dt);
-        } else if (moving && sinceOrbit_ >= recentreDelay) {
+        } else if (moving && sinceOrbit_ >= recentreDelay && !mouseLooking()) {  // the mouse holds the view
             swingBehind(headingOf(tt), dt);
             pitch_ += (restPitch - pitch_) * ease(rotationDamping, dt);
         }

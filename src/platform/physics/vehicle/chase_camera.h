@@ -2,7 +2,8 @@
 // distance and height other code can change while it runs. It never shows the
 // inside of a wall: a sphere swept from the target toward where it wants to be
 // stops it in front of whatever is in between, and it eases back out once the
-// way is clear. With `orbit` the player turns it round the target.
+// way is clear. With `orbit` the player turns it round the target (and with
+// `mouseLook`, the mouse alone when the player's controls say so).
 #pragma once
 
 #include "platform/core/component.h"
@@ -32,6 +33,9 @@ public:
     // its right button held turns it round the target; it swings back behind the target once
     // the target moves and `recentreDelay` seconds have passed without orbit input.
     bool orbit = false;
+    // With the player's mouse look on in the controls, the mouse turns an orbiting camera
+    // without its button held, and it stays where it is turned (the walking forms' cameras).
+    bool mouseLook = false;
     float orbitSpeed = 150.0f;      // degrees/s at full stick
     float mouseSensitivity = 0.3f;  // degrees per pixel
     float recentreDelay = 1.0f;     // seconds
@@ -59,6 +63,7 @@ private:
     void place(float dt);
     // Orbit input of this frame: true when the player turned it.
     bool readOrbit(float dt);
+    bool mouseLooking() const;  // `mouseLook` and the player's setting both on
     void swingBehind(float heading, float dt);
     // Metres of the boom from `aim` along `back` that are free of geometry.
     float freeReach(glm::vec3 aim, glm::vec3 back, float boom) const;
