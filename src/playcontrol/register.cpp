@@ -2,7 +2,6 @@
 #include "playcontrol/register.h"
 
 #include "platform/content/registry.h"
-#include "playcontrol/FocusPause.h"
 #include "playcontrol/TimeController.h"
 #include "playcontrol/failcall.h"
 #include "playcontrol/missions.h"
@@ -18,5 +17,4 @@ void registerPlaycontrolTypes(platform::Registry& r) {
     failcall::registerType(r);
     panelsound::registerType(r);
     panelDelay::registerType(r);
-    FocusPause::registerType(r);
 }

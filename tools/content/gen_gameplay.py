@@ -214,7 +214,7 @@ def build():
         "typingSound": ref("typingsound"),
         "missionbottom": ref("missiontext"),
         "bottomstatements": statements,
-    }, {"type": "FocusPause"}, opener, {"type": "AudioSource", "volume": 0.9}], children=[
+    }, opener, {"type": "AudioSource", "volume": 0.9}], children=[
         # The last-minute warning: enabling the source starts it.
         obj("TimerWarning", oid="timerwarning", comps=[
             {"type": "AudioSource", "clip": "warning", "loop": True, "playOnAwake": True, "volume": 0.7, "enabled": False}]),
