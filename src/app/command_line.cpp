@@ -65,6 +65,8 @@ std::string helpText() {
                          (after the first 120 frames)
   --physics-threads N    threads that step the physics (default 0: several when the process
                          may use four cores or more; 1: one). The simulation is the same for any N.
+  --attract-delay S      seconds the main menu waits untouched before the bot plays a demo
+                         round behind a "press any key" banner (default 30; 0: never)
   --help                 this text
 )";
 }
@@ -102,6 +104,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.autoplayOnce = true;
         } else if (a == "--frame-stats") {
             o.frameStats = true;
+        } else if (a == "--attract-delay") {
+            if (!value(v)) return result;
+            if (!parseNumber(v, o.attractDelay) || !(o.attractDelay >= 0.0) || o.attractDelay > 86400.0)
+                return bad(v, "seconds from 0 to 86400");
         } else if (a == "--dt") {
             if (!value(v)) return result;
             if (!parseNumber(v, o.dt) || o.dt <= 0.0 || o.dt > 10.0) return bad(v, "seconds between 0 and 10");

@@ -18,6 +18,7 @@
 #include "app/type_registry.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/scratch_store.h"
+#include "frontend/AttractMode.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_library.h"
@@ -39,6 +40,7 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/ad_overlay.h"
+#include "platform/ui/display_control.h"
 #include "platform/ui/notice_line.h"
 #include "platform/ui/save_notice.h"
 #include "platform/ui/ui_system.h"
@@ -222,6 +224,14 @@ int runGame(const Options& given) {
         bot.oneLevel = o.autoplayOnce;
         engine.addSystem(std::make_unique<autoplay::Autoplay>(input, *uiSystem, bot));
     }
+    // The menu's demo round (not under --autoplay, where the bot plays already), where the bot
+    // sits, for the bot a round runs.
+    AttractMode* attract = nullptr;
+    if (!o.autoplay && o.attractDelay > 0.0) {
+        AttractSettings demo;
+        demo.idleSeconds = o.attractDelay;
+        attract = &engine.addSystem(std::make_unique<AttractMode>(input, *uiSystem, demo));
+    }
     auto& ui = engine.addSystem(std::move(uiSystem));
     auto& ads = engine.addSystem(std::make_unique<platform::AdOverlay>(sv.houseAds, &input, &ui));
     auto& saveNotice = engine.addSystem(std::make_unique<platform::SaveNotice>(&ui));
@@ -231,6 +241,10 @@ int runGame(const Options& given) {
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
     engine.addSystem(std::make_unique<platform::RenderSystem>(window.get()));
+    // The player's display settings; a replay lays out as its recording did and saves nothing.
+    auto& display = engine.addSystem(std::make_unique<platform::DisplayControl>(
+        window.get(), replaying ? std::filesystem::path() : platform::DisplaySettings::fileIn(dataDir)));
+    display.load();
     platform::NoticeLine notice;
     window->setInput(&input);
     window->addOverlayDrawer([&ui, &engine] { ui.draw(engine); });
@@ -238,6 +252,7 @@ int runGame(const Options& given) {
     window->addOverlayDrawer([&saveNotice, &engine] { saveNotice.draw(engine); }, 20);
     window->addOverlayDrawer([&notice, &engine] { notice.draw(engine.time().realTime()); }, 30);
     if (!controlsTold.empty()) notice.show(controlsTold, 0.0, 8.0);
+    if (attract) window->addOverlayDrawer([attract, &engine] { attract->drawBanner(engine.time().realTime()); }, 25);
     if (!o.inputScript.empty() && !input.loadScript(o.inputScript, &error)) return fail("bad input script: " + error);
 
     // The state the run starts from: the first thing a recording keeps, or the replayed one put back.

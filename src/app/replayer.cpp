@@ -25,6 +25,7 @@ bool Replayer::options(const Options& replay, Options& out, std::string* error) 
                         : !replay.inputScript.empty() ? "--input-script"
                         : !replay.recordFile.empty()  ? "--record"
                         : replay.dt != defaults.dt  ? "--dt"
+                        : replay.attractDelay != defaults.attractDelay ? "--attract-delay"
                                                     : nullptr;
     if (clash)
         return fail(std::string("--replay plays the recording's scene, level, character, seed, adverts, frame times and input; drop ") + clash);
@@ -35,6 +36,7 @@ bool Replayer::options(const Options& replay, Options& out, std::string* error) 
     out.level = recorded.options->level;
     out.character = recorded.options->character;
     out.noAds = recorded.options->noAds;
+    out.attractDelay = recorded.options->attractDelay;
     out.seed = rec_.header.seed;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/controlsscreen.h"
 #include "frontend/crosspromoz.h"
+#include "frontend/displaysettings.h"
 #include "frontend/feedback.h"
 #include "frontend/gunselection.h"
 #include "frontend/levelselection.h"
@@ -21,4 +22,5 @@ void registerFrontendTypes(platform::Registry& r) {
     feedback::registerType(r);
     crosspromoz::registerType(r);
     controlsscreen::registerType(r);
+    displaysettings::registerType(r);
 }

@@ -13,6 +13,7 @@
 #include "platform/services/ads.h"
 #include "platform/services/log.h"
 #include "platform/services/network.h"
+#include "platform/ui/display_control.h"
 #include "playcontrol/TimeController.h"
 #include "playcontrol/gameplay_events.h"
 #include "progress/savedkeys.h"
@@ -191,7 +192,12 @@ bool mygamemanager::inPlay() const {
 
 void mygamemanager::onFrame() {
     const platform::InputSystem* input = platform::engine().system<platform::InputSystem>();
-    if (input && input->padsRemovedThisFrame() > 0 && inPlay()) Paused();
+    // The window going to the background pauses once, on the frame it goes, if the player asks.
+    const platform::DisplayControl* display = platform::engine().system<platform::DisplayControl>();
+    const bool focusPause = display && display->pauseWanted();
+    const bool focusJustLost = focusPause && !focusPauseWanted_;
+    focusPauseWanted_ = focusPause;
+    if (((input && input->padsRemovedThisFrame() > 0) || focusJustLost) && inPlay()) Paused();
 }
 
 void mygamemanager::Resume() {

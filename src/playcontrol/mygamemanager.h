@@ -79,7 +79,8 @@ public:
     // Scene start: the large banner top-left, time running, no countdown until the mission;
     // the player's input held while the mission panel is up.
     void onStart() override;
-    // A pad that goes away in play pauses the level, as the pause button does.
+    // A pad that goes away in play pauses the level, as the pause button does; so does the window
+    // losing the keyboard to another application, when the player's display settings ask for it.
     void onFrame() override;
 
     // Content name, authored fields and operations (the table opens the .cpp).
@@ -87,6 +88,7 @@ public:
 
 private:
     double scaleBeforePause_ = 1.0;
+    bool focusPauseWanted_ = false;  // last frame's: only a new loss of focus pauses
     bool leaving_ = false;
 
     // True the first time the level is left; false once a way out has begun.

@@ -11,7 +11,8 @@ namespace {
 TEST(CommandLine, ReadsEveryFlag) {
     auto r = parseCommandLine({"--headless", "--dt", "0.02", "--frames", "60", "--data-dir", "/tmp/x", "--content", "/c", "--scene",
                                "gameplay", "--level", "3", "--character", "2", "--input-script", "in.txt", "--trace", "t.jsonl",
-                               "--screenshot", "s.png", "--no-ads", "--network", "carrier", "--seed", "42", "--physics-threads", "1", "--frame-stats"});
+                               "--screenshot", "s.png", "--no-ads", "--network", "carrier", "--seed", "42", "--physics-threads", "1", "--frame-stats",
+                               "--attract-delay", "2.5"});
     ASSERT_TRUE(r.options) << r.error;
     const app::Options& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -30,6 +31,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.physicsThreads, 1);
     EXPECT_TRUE(o.frameStats);
+    EXPECT_DOUBLE_EQ(o.attractDelay, 2.5);
 }
 
 TEST(CommandLine, KeepsItsWordsForRecordings) {
@@ -51,6 +53,7 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     EXPECT_NEAR(r.options->dt, 1.0 / 60.0, 1e-12);
     EXPECT_FALSE(r.options->level);
     EXPECT_EQ(r.options->physicsThreads, 0) << "physics threads are chosen from the cores by default";
+    EXPECT_DOUBLE_EQ(r.options->attractDelay, 30.0) << "the menu's demo after half a minute";
 }
 
 // --validate-content takes a folder when the next word is not another option.
@@ -105,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineErrors,
                                            BadArgs{"unknown network", {"--network", "wifi"}, "wifi"},
                                            BadArgs{"screenshot not a png", {"--screenshot", "shot.jpg"}, ".png"},
                                            BadArgs{"seed not a number", {"--seed", "x"}, "--seed"},
+                                           BadArgs{"negative attract delay", {"--attract-delay", "-1"}, "--attract-delay"},
+                                           BadArgs{"attract delay not a number", {"--attract-delay", "nan"}, "nan"},
                                            BadArgs{"content folder named twice", {"--content", "a", "--validate-content", "b"}, "once"},
                                            BadArgs{"record without a file", {"--record"}, "needs a value"},
                                            BadArgs{"replay of an empty name", {"--replay", ""}, "a file"},
@@ -118,7 +123,7 @@ TEST(CommandLine, HelpDocumentsEveryFlag) {
     EXPECT_TRUE(r.help);
     for (const char* flag : {"--headless", "--dt", "--frames", "--data-dir", "--content", "--scene", "--level", "--character",
                              "--input-script", "--trace", "--screenshot", "--no-ads", "--network", "--seed", "--validate-content", "--record", "--replay",
-                             "--physics-threads", "--frame-stats"})
+                             "--physics-threads", "--frame-stats", "--attract-delay"})
         EXPECT_NE(app::helpText().find(flag), std::string::npos) << flag;
 }
 

@@ -8,6 +8,7 @@ object "menu".
 from scene_kit import obj, ref
 import gameplay_panels as panels
 import frontend_ui as ui
+import frontend_display as display
 from frontend_ui import (BLUE, ORANGE, RED, GREEN, PURPLE, GREY, GOLD, CENTRE, FULL, button, call, text, image,
                          window, backdrop, slider_row, panel_canvas, switch)
 
@@ -149,6 +150,7 @@ def settings_panel(titles):
         slider_row("Sound", "Sound", -156, "soundslider", "audiosettings", "volumeSelector", width=380),
         rating_group(),
         promo_group(titles),
+        display.open_button(),
     ]
     if ui.switchable():
         body.append(button("Close", "Close", (0.5, 0), (0, 20), (220, 60),
@@ -430,4 +432,5 @@ def music():
 def ui_root(titles):
     return obj("UI", children=[main_panel(), coin_balance(), settings_panel(titles), controls_panel(), quit_panel(),
                                shop_panel(),
-                               level_selection(), ads_panel(), panels.loading_panel()])
+                               level_selection(), ads_panel(), panels.loading_panel(),
+                               display.display_panel()])

@@ -55,7 +55,7 @@ SceneObject* AudioSystem::listener() const {
 float AudioSystem::gainOf(const Voice& v) const { return gainOf(v, v.req.spatial ? listener() : nullptr); }
 
 float AudioSystem::gainOf(const Voice& v, const SceneObject* l) const {
-    float g = std::clamp(v.req.volume, 0.0f, 1.0f) * master_ * (v.req.music ? music_ : sound_);
+    float g = std::clamp(v.req.volume, 0.0f, 1.0f) * master_ * (v.req.music ? music_ * musicDuck_ : sound_);
     if (v.req.spatial) {
         glm::vec3 at = v.req.position;
         if (Component* owner = v.req.owner.get()) at = owner->transform().position();
@@ -155,6 +155,12 @@ void AudioSystem::setMasterVolume(float v) {
 }
 void AudioSystem::setMusicVolume(float v) {
     music_ = std::clamp(v, 0.0f, 1.0f);
+    applyVolumes();
+}
+void AudioSystem::setMusicDuck(float gain) {
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    if (gain == musicDuck_) return;
+    musicDuck_ = gain;
     applyVolumes();
 }
 void AudioSystem::setSoundVolume(float v) {

@@ -75,6 +75,10 @@ public:
     void setMasterVolume(float v);
     void setMusicVolume(float v);
     void setSoundVolume(float v);
+    // A gain on the music channel over its volume (the music ducks while the window is in the
+    // background); 1 leaves it as the player set it.
+    void setMusicDuck(float gain);
+    float musicDuck() const { return musicDuck_; }
     float masterVolume() const { return master_; }
     float musicVolume() const { return music_; }
     float soundVolume() const { return sound_; }
@@ -95,6 +99,7 @@ private:
     int nextId_ = 1;
     double now_ = 0.0;  // real seconds, from the engine clock
     float master_ = 1.0f, music_ = 1.0f, sound_ = 1.0f;
+    float musicDuck_ = 1.0f;
     Scene* scene_ = nullptr;
 
     float gainOf(const Voice& v) const;

@@ -103,6 +103,7 @@ bool Engine::activate(const std::string& sceneName, std::shared_ptr<ParsedScene>
     scene_->teardown();
     scene_.reset();
     scheduler_.dropDead();
+    for (auto& s : systems_) s->betweenScenes(*this, sceneName);
     scene_ = std::make_unique<Scene>(*this, sceneName);
     if (sceneStartObserver_) sceneStartObserver_(sceneName);
     // Shared, not moved apart: the library hands the same checked scene to the next load of

@@ -67,6 +67,9 @@ public:
     Scene& scene() { return *scene_; }
     ContentLibrary& content() { return content_; }
     const EngineServices& services() const { return services_; }
+    // Puts other services in place (a menu's demo round plays on a store and analytics of its
+    // own); the caller keeps the ones it replaces alive and puts them back.
+    void setServices(const EngineServices& services) { services_ = services; }
     KeyValueStore& store() { return *services_.store; }
 
     void setTimeScale(double scale);  // traced

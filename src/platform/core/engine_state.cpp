@@ -14,6 +14,8 @@ bool Engine::saveState(nlohmann::json& out, std::string* why) const {
                         " routine(s) outlive the scene";
         return false;
     }
+    for (const auto& s : systems_)
+        if (!s->canSaveState(why)) return false;
     const GameTime::Snapshot t = time_.snapshot();
     out = nlohmann::json::object();
     out["time"] = {{"time_scale", t.timeScale},  {"delta", t.delta},           {"unscaled_delta", t.unscaledDelta},

@@ -50,7 +50,8 @@ bool InputEvent::operator==(const InputEvent& o) const {
         case Kind::PadStick:
         case Kind::PadRightStick: return vec == o.vec;
         case Kind::Pointer: return id == o.id && pointer == o.pointer && vec == o.vec;
-        case Kind::PadConnected: return down == o.down;
+        case Kind::PadConnected:
+        case Kind::Focus: return down == o.down;
         case Kind::Script:
             return action.verb == o.action.verb && action.name == o.action.name && action.value == o.action.value &&
                    action.press == o.action.press;
@@ -66,6 +67,7 @@ json toJson(const InputEvent& e) {
         case InputEvent::Kind::PadRightStick: return {{"right_stick", {e.vec.x, e.vec.y}}};
         case InputEvent::Kind::Pointer: return {{"pointer", e.id}, {"phase", phaseName(e.pointer)}, {"at", {e.vec.x, e.vec.y}}};
         case InputEvent::Kind::PadConnected: return {{"pad_connected", e.down}};
+        case InputEvent::Kind::Focus: return {{"focus", e.down}};
         case InputEvent::Kind::Script: {
             const platform::ScriptAction& a = e.action;
             switch (a.verb) {
@@ -120,6 +122,9 @@ bool fromJson(const json& j, InputEvent& out, std::string* error) {
     } else if (j.contains("pad_connected")) {
         out.kind = InputEvent::Kind::PadConnected;
         if (!readBool(j, "pad_connected", out.down)) return fail(error, "\"pad_connected\" must be true or false");
+    } else if (j.contains("focus")) {
+        out.kind = InputEvent::Kind::Focus;
+        if (!readBool(j, "focus", out.down)) return fail(error, "\"focus\" must be true or false");
     } else if (const json* verb = name("script")) {
         out.kind = InputEvent::Kind::Script;
         ScriptAction& a = out.action;
@@ -152,7 +157,7 @@ bool fromJson(const json& j, InputEvent& out, std::string* error) {
             return fail(error, "unknown script verb '" + v + "' (expected axis, button, key, click or quit)");
         }
     } else {
-        return fail(error, "unknown input event (expected key, pad, stick, right_stick, pointer, pad_connected or script)");
+        return fail(error, "unknown input event (expected key, pad, stick, right_stick, pointer, pad_connected, focus or script)");
     }
     return true;
 }

@@ -22,10 +22,10 @@ struct PointerSample {
 };
 
 struct InputEvent {
-    enum class Kind { Key, PadButton, PadStick, PadRightStick, Pointer, PadConnected, Script };
+    enum class Kind { Key, PadButton, PadStick, PadRightStick, Pointer, PadConnected, Focus, Script };
     Kind kind = Kind::Key;
     std::string name;      // Key, PadButton: the normalized key or button name
-    bool down = false;     // Key, PadButton: pressed; PadConnected: connected
+    bool down = false;     // Key, PadButton: pressed; PadConnected: connected; Focus: the window has the keyboard
     glm::vec2 vec{0.0f};   // PadStick, PadRightStick: raw stick (y down); Pointer: position in window pixels
     int id = 0;            // Pointer: its id
     PointerSample::Kind pointer = PointerSample::Kind::Down;  // Pointer
@@ -35,7 +35,7 @@ struct InputEvent {
 };
 
 // An event as one JSON object: {"key": "w", "down": true}, {"pad": "a", "down": true},
-// {"stick": [x, y]}, {"right_stick": [x, y]}, {"pointer": 0, "phase": "down", "at": [x, y]}, {"pad_connected": true},
+// {"stick": [x, y]}, {"right_stick": [x, y]}, {"pointer": 0, "phase": "down", "at": [x, y]}, {"pad_connected": true}, {"focus": false},
 // {"script": "axis", "name": "Vertical", "value": 1}, {"script": "button"|"key", "name", "press"},
 // {"script": "click", "name": "UI/Panel/Start"}, {"script": "quit"}. Numbers round-trip exactly.
 nlohmann::json toJson(const InputEvent& event);

@@ -22,6 +22,14 @@ struct InputSystem::Devices {
         auto it = fingers.find({t, f});
         if (it != fingers.end()) return it->second;
         if (!create) return -1;
+        // Ids from InputSystem::kGamePointers up are the game's own fingers: wrap round below them.
+        auto inUse = [&](int id) {
+            for (const auto& [key, used] : fingers)
+                if (used == id) return true;
+            return false;
+        };
+        if (nextFinger >= InputSystem::kGamePointers) nextFinger = 1;
+        while (inUse(nextFinger)) nextFinger = nextFinger + 1 >= InputSystem::kGamePointers ? 1 : nextFinger + 1;
         const int id = nextFinger++;
         fingers[{t, f}] = id;
         return id;
@@ -94,6 +102,11 @@ void feedTrigger(InputSystem& input, bool& held, const char* name, Sint16 raw) {
 void SdlInput::feed(InputSystem& input, const SDL_Event& e) {
     InputSystem::Devices* devices = input.devices_.get();
     switch (e.type) {
+        case SDL_WINDOWEVENT:
+            // Through the queue like any input, so a recording pauses where the player's game did.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                input.queueFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;

@@ -143,6 +143,7 @@ void InputSystem::saveState(json& state) const {
         {"right_stick_queued", {rightStickQueued_.x, rightStickQueued_.y}},
         {"carried", {{"buttons", carriedOf(buttons_)}, {"keys", carriedOf(keys_)}, {"pad", carriedOf(pad_)}}},
         {"play_held", playHeld_},           {"drop_next_frame", dropNextFrame_},
+        {"focused", focused_},
     };
 }
 
@@ -196,6 +197,14 @@ bool InputSystem::restoreState(const json& state, std::string* error) {
         return false;
     }
     r.mouseLook = look->get<bool>();
+    // Older checkpoints have no focus: the window had it.
+    if (const auto f = j.find("focused"); f != j.end()) {
+        if (!f->is_boolean()) {
+            if (error) *error = "input state: \"focused\" must be true or false";
+            return false;
+        }
+        r.focused = f->get<bool>();
+    }
     for (const json& t : *taps) {
         if (!t.is_string()) {
             if (error) *error = "input state: \"taps\" must hold button names";
@@ -221,6 +230,7 @@ bool InputSystem::restoreState(const json& state, std::string* error) {
     padCount_ = pads->get<int>();
     tapsToRelease_ = std::move(r.taps);
     deadZone = dead->get<float>();
+    focused_ = r.focused;
     queue_.clear();
     pointers_.clear();
     // The mappings follow the bindings; the buttons' sources are already as they were.

@@ -13,6 +13,27 @@
 #include "platform/services/log.h"
 
 namespace platform {
+namespace {
+
+// What counts as the player touching the game (it ends the menu's attract round).
+bool isPlayerAction(const InputEvent& e, float deadZone) {
+    switch (e.kind) {
+        case InputEvent::Kind::Key:
+        case InputEvent::Kind::PadButton: return e.down;
+        case InputEvent::Kind::PadStick:
+        case InputEvent::Kind::PadRightStick: return std::hypot(e.vec.x, e.vec.y) > deadZone;
+        case InputEvent::Kind::Pointer: return e.pointer == PointerSample::Kind::Down && e.id < InputSystem::kGamePointers;
+        case InputEvent::Kind::PadConnected:
+        case InputEvent::Kind::Focus: return false;
+        case InputEvent::Kind::Script:
+            return e.action.verb == ScriptAction::Verb::Click ||
+                   ((e.action.verb == ScriptAction::Verb::Key || e.action.verb == ScriptAction::Verb::Button) &&
+                    e.action.press != ScriptAction::Press::Up);
+    }
+    return false;
+}
+
+}  // namespace
 
 const VirtualButton* InputSystem::lookup(const std::map<std::string, VirtualButton, std::less<>>& m, std::string_view name) {
     auto it = m.find(name);
@@ -73,6 +94,13 @@ void InputSystem::queuePadConnected(bool connected) {
     InputEvent e;
     e.kind = InputEvent::Kind::PadConnected;
     e.down = connected;
+    queue_.push_back(std::move(e));
+}
+
+void InputSystem::queueFocus(bool focused) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Focus;
+    e.down = focused;
     queue_.push_back(std::move(e));
 }
 
@@ -320,6 +348,7 @@ void InputSystem::runScriptAction(const ScriptAction& a, Engine& engine) {
 
 void InputSystem::apply(const InputEvent& e, Engine& engine) {
     if (observer_) observer_(e);
+    if (isPlayerAction(e, deadZone)) acted_ = true;
     switch (e.kind) {
         case InputEvent::Kind::Key: applyKey(e.name, kSourceKeyboard, e.down); break;
         case InputEvent::Kind::PadButton: applyPadButton(e.name, e.down); break;
@@ -343,6 +372,7 @@ void InputSystem::apply(const InputEvent& e, Engine& engine) {
                 applyRightStick(glm::vec2(0.0f));
             }
             break;
+        case InputEvent::Kind::Focus: focused_ = e.down; break;
         case InputEvent::Kind::Script: runScriptAction(e.action, engine); break;
     }
 }
@@ -372,6 +402,7 @@ void InputSystem::frameBegin(Engine& engine) {
     keysPressed_.clear();
     padPressed_.clear();
     padsRemoved_ = 0;
+    acted_ = false;
     // A tap holds for exactly one frame.
     for (const std::string& name : tapsToRelease_) buttons_[name].set(kSourceScript, false);
     tapsToRelease_.clear();

@@ -50,6 +50,14 @@ public:
     // takes the first one).
     const std::vector<std::string>& keysPressedThisFrame() const { return keysPressed_; }
     const std::vector<std::string>& padButtonsPressedThisFrame() const { return padPressed_; }
+    // False while another application has the keyboard (the window lost its focus).
+    bool windowFocused() const { return focused_; }
+    // Pointer ids from here up are the game's own fingers (the bot's), never a device's.
+    static constexpr int kGamePointers = 900;
+    // True when the player did something this frame: a key, pad button or pointer went down,
+    // the stick left its dead zone, or a script pressed or clicked. The bot's own hand (touch
+    // sources and pointers from kGamePointers) is not the player's.
+    bool playerActed() const { return acted_; }
     glm::vec2 mousePosition() const { return mouse_; }
     // Window pixels the mouse moved this frame (y down), from its move events.
     glm::vec2 mouseDelta() const { return mouseDelta_; }
@@ -65,6 +73,7 @@ public:
     void queuePadRightStick(glm::vec2 stick);  // raw right stick, the same way
     void queuePointer(int id, PointerSample::Kind kind, glm::vec2 position);
     void queuePadConnected(bool connected);
+    void queueFocus(bool focused);  // the window gained or lost the keyboard focus
     // The window size in pixels (for finger positions, which SDL gives in 0..1).
     void setScreenSize(glm::vec2 size) { screen_ = size; }
 
@@ -187,6 +196,8 @@ private:
     int padCount_ = 0;
     bool playHeld_ = false;
     bool dropNextFrame_ = false;  // a scene was just activated: its first frame's presses are carried ones
+    bool focused_ = true;
+    bool acted_ = false;
     InputScript script_;
     std::size_t nextAction_ = 0;
     std::function<void(const std::string&)> clickHandler_;
@@ -203,6 +214,7 @@ private:
         bool mouseLook = false;
         glm::vec2 mouse{0.0f}, stick{0.0f}, stickQueued{0.0f}, rightStickQueued{0.0f};
         std::vector<std::string> taps;
+        bool focused = true;
     };
 
     void applyKey(const std::string& key, int source, bool down);

@@ -31,16 +31,16 @@ ElementPlacement placeElement(const SceneObject& object, const ElementPlacement&
     return out;
 }
 
-ElementPlacement canvasPlacement(const SceneObject& canvasObject, glm::vec2 window) {
+ElementPlacement canvasPlacement(const SceneObject& canvasObject, glm::vec2 window, float uiScale) {
     ElementPlacement p;
     p.rect = Rect{0, 0, window.x, window.y};
     const Canvas* canvas = canvasObject.getComponent<Canvas>();
     const float f = canvas ? canvas->scaleFactor(window) : 1.0f;
-    p.pixelScale = glm::vec2(f);
+    p.pixelScale = glm::vec2(f * uiScale);
     return p;
 }
 
-Rect RectTransform::computeScreenRect(glm::vec2 window) const {
+Rect RectTransform::computeScreenRect(glm::vec2 window, float uiScale) const {
     // The chain from the root canvas down to this element.
     std::vector<const SceneObject*> chain;
     const SceneObject* rootCanvas = nullptr;
@@ -57,7 +57,7 @@ Rect RectTransform::computeScreenRect(glm::vec2 window) const {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = placeElement(**it, p);
         return p.rect;
     }
-    ElementPlacement p = canvasPlacement(*rootCanvas, window);
+    ElementPlacement p = canvasPlacement(*rootCanvas, window, uiScale);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = placeElement(**it, p);
     return p.rect;
 }

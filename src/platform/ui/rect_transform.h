@@ -31,8 +31,9 @@ public:
     // Degrees (anticlockwise on screen) the element is drawn turned by, from the last layout.
     float screenRotation() const { return screenRotation_; }
 
-    // Lays this element out now for a window of the given size, walking up to its canvas.
-    Rect computeScreenRect(glm::vec2 window) const;
+    // Lays this element out now for a window of the given size (and the player's UI scale),
+    // walking up to its canvas.
+    Rect computeScreenRect(glm::vec2 window, float uiScale = 1.0f) const;
 
     // Layout side: stores the results of a layout pass.
     void setLayoutResult(const Rect& rect, glm::vec2 pixelScale, float rotation) {
@@ -57,7 +58,8 @@ struct ElementPlacement {
 // fills the parent. The object's local scale and z rotation are applied.
 ElementPlacement placeElement(const SceneObject& object, const ElementPlacement& parent);
 
-// The placement of a root canvas's area for a window size.
-ElementPlacement canvasPlacement(const SceneObject& canvasObject, glm::vec2 window);
+// The placement of a root canvas's area for a window size. uiScale (the player's setting)
+// multiplies the canvas's own scale: every element and its text grow about its anchors.
+ElementPlacement canvasPlacement(const SceneObject& canvasObject, glm::vec2 window, float uiScale = 1.0f);
 
 }  // namespace platform

@@ -23,6 +23,9 @@ public:
     TextAlign alignment = TextAlign::Center;
     bool richText = true;
     bool bold = false;
+    // Breaks at spaces to stay inside the rectangle's width (while the player's setting allows);
+    // off for a label that must stay on one line.
+    bool wrap = true;
 
     // The label split into runs, sizes in reference pixels (plain text gives one run).
     std::vector<TextRun> runs() const;

@@ -17,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/fonts.h"
 
@@ -107,6 +108,11 @@ struct UiPainter {
     const std::function<void*(float)>& fonts;
     const std::function<void*(std::string_view)>& textures;
     glm::vec2 screen;  // window pixels
+    SignalPalette palette;
+    bool wrapText;
+
+    // An authored colour as the player's palette shows it.
+    ImU32 tint(const Color& c, float alpha = 1.0f) const { return col(signalColour(c, palette), alpha); }
 
     ImFont* font(float px, bool bold = false) const {
         if (fonts)
@@ -117,7 +123,7 @@ struct UiPainter {
 
     // A crosshair: a ring with four ticks pointing in at the mark.
     void marker(const PlacedMarker& m) const {
-        const ImU32 u = col(m.style.color);
+        const ImU32 u = tint(m.style.color);
         const float r = m.sizePixels * 0.5f;
         const float thick = std::max(1.5f, m.sizePixels * 0.06f);
         const glm::vec2 c = m.screen;
@@ -128,7 +134,7 @@ struct UiPainter {
 
     void image(const UiImage& img, const UiNode& n, const Button* button) const {
         const Color c = tinted(img.color, button);
-        const ImU32 u = col(c);
+        const ImU32 u = tint(c);
         const Rect& r = n.rect;
         if (img.fillAmount <= 0.0f || c.a <= 0.0f) return;
         const std::string& s = img.sprite;
@@ -180,7 +186,7 @@ struct UiPainter {
         const char* b = text.data();
         const char* e = text.data() + text.size();
         const int firstVertex = dl->VtxBuffer.Size;
-        const ImU32 u = col(r.color);
+        const ImU32 u = tint(r.color);
         dl->AddText(f, px, ImVec2(x, y), u, b, e);
         if (r.italic) {
             // No italic face is loaded: lean the glyphs by shearing their vertices.
@@ -191,45 +197,25 @@ struct UiPainter {
     }
 
     void text(const Text& t, const UiNode& n) const {
-        // Break the runs into lines at '\n', then measure and place each line.
-        struct Piece { TextRun run; std::string text; };
-        std::vector<std::vector<Piece>> lines(1);
-        for (const TextRun& r : t.runs()) {
-            std::size_t start = 0;
-            while (true) {
-                const std::size_t nl = r.text.find('\n', start);
-                lines.back().push_back({r, r.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start)});
-                if (nl == std::string::npos) break;
-                lines.emplace_back();
-                start = nl + 1;
-            }
-        }
         const float scale = n.pixelScale.y;
-        std::vector<float> widths, heights;
+        const Rect& r = n.rect;
+        const TextMeasure measure = [this](const TextRun& run, float px, std::string_view s) {
+            return font(px, run.bold)->CalcTextSizeA(px, FLT_MAX, 0.0f, s.data(), s.data() + s.size()).x;
+        };
+        const std::vector<TextLine> lines = layoutTextLines(t.runs(), scale, t.fontSize, wrapText && t.wrap ? r.w : 0.0f, measure);
         float total = 0.0f;
-        for (const auto& line : lines) {
-            float w = 0.0f, h = t.fontSize * scale;
-            for (const Piece& p : line) {
-                const float px = p.run.size * scale;
-                w += font(px, p.run.bold)->CalcTextSizeA(px, FLT_MAX, 0.0f, p.text.data(), p.text.data() + p.text.size()).x;
-                h = std::max(h, px);
-            }
-            widths.push_back(w);
-            heights.push_back(h * 1.15f);
-            total += h * 1.15f;
-        }
+        for (const TextLine& l : lines) total += l.height;
         const int a = static_cast<int>(t.alignment);
         const int col3 = a % 3, row3 = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
-        const Rect& r = n.rect;
         float y = row3 == 0 ? r.y : row3 == 1 ? r.y + (r.h - total) * 0.5f : r.bottom() - total;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            float x = col3 == 0 ? r.x : col3 == 1 ? r.x + (r.w - widths[i]) * 0.5f : r.right() - widths[i];
-            for (const Piece& p : lines[i]) {
+        for (const TextLine& l : lines) {
+            float x = col3 == 0 ? r.x : col3 == 1 ? r.x + (r.w - l.width) * 0.5f : r.right() - l.width;
+            for (const TextPiece& p : l.pieces) {
                 const float px = p.run.size * scale;
                 // Smaller runs sit on the line's baseline.
-                x += run(p.run, px, x, y + (heights[i] / 1.15f - px) * 0.8f, p.text);
+                x += run(p.run, px, x, y + (l.height / 1.15f - px) * 0.8f, p.text);
             }
-            y += heights[i];
+            y += l.height;
         }
     }
 
@@ -255,15 +241,15 @@ struct UiPainter {
         const Rect& r = n.rect;
         const float a = s.interactable ? 1.0f : 0.5f;
         const float bh = r.h * 0.35f, cy = r.y + r.h * 0.5f;
-        dl->AddRectFilled(ImVec2(r.x, cy - bh / 2), ImVec2(r.right(), cy + bh / 2), col(s.backgroundColor, a), bh / 2);
+        dl->AddRectFilled(ImVec2(r.x, cy - bh / 2), ImVec2(r.right(), cy + bh / 2), tint(s.backgroundColor, a), bh / 2);
         const float hx = r.x + r.w * s.value;
-        dl->AddRectFilled(ImVec2(r.x, cy - bh / 2), ImVec2(hx, cy + bh / 2), col(s.fillColor, a), bh / 2);
-        dl->AddCircleFilled(ImVec2(hx, cy), r.h * 0.45f, col(s.handleColor, a), 24);
+        dl->AddRectFilled(ImVec2(r.x, cy - bh / 2), ImVec2(hx, cy + bh / 2), tint(s.fillColor, a), bh / 2);
+        dl->AddCircleFilled(ImVec2(hx, cy), r.h * 0.45f, tint(s.handleColor, a), 24);
     }
 
     void minimap(const Minimap& m, const UiNode& n) const {
         const Rect& r = n.rect;
-        dl->AddRectFilled(iv(r.min()), iv(r.max()), col(m.background));
+        dl->AddRectFilled(iv(r.min()), iv(r.max()), tint(m.background));
         dl->PushClipRect(iv(r.min()), iv(r.max()), true);
         for (const MinimapShape& s : m.shapes()) {
             const float a = glm::radians(s.yawDegrees);
@@ -271,16 +257,16 @@ struct UiPainter {
             glm::vec2 q[4];
             const glm::vec2 k[4] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
             for (int i = 0; i < 4; ++i) q[i] = m.project(s.center + right * (k[i].x * s.halfSize.x) + fwd * (k[i].y * s.halfSize.y), r);
-            dl->AddQuadFilled(iv(q[0]), iv(q[1]), iv(q[2]), iv(q[3]), col(s.color));
+            dl->AddQuadFilled(iv(q[0]), iv(q[1]), iv(q[2]), iv(q[3]), tint(s.color));
         }
         const float dot = m.markerRadius * n.pixelScale.y;
         for (const MinimapMarker& mk : m.markers()) {
             const glm::vec2 p = m.project(mk.center, r);
             dl->AddCircleFilled(iv(p), dot + 1.5f, IM_COL32(0, 0, 0, 170), 16);
-            dl->AddCircleFilled(iv(p), dot, col(mk.color), 16);
+            dl->AddCircleFilled(iv(p), dot, tint(mk.color), 16);
         }
         const std::vector<glm::vec2> arrow = m.arrow(r);
-        dl->AddTriangleFilled(iv(arrow[0]), iv(arrow[1]), iv(arrow[2]), col(m.arrowColor));
+        dl->AddTriangleFilled(iv(arrow[0]), iv(arrow[1]), iv(arrow[2]), tint(m.arrowColor));
         dl->PopClipRect();
         dl->AddRect(iv(r.min()), iv(r.max()), IM_COL32(255, 255, 255, 120), 0.0f, 0, 2.0f);
     }
@@ -306,7 +292,7 @@ struct UiPainter {
         const glm::vec2 back = tip - dir * len;
         const glm::vec2 q[3] = {tip, back + side * (len * 0.45f), back - side * (len * 0.45f)};
         dl->AddTriangleFilled(iv(q[0] + dir * 2.0f), iv(q[1] - dir + side * 2.0f), iv(q[2] - dir - side * 2.0f), IM_COL32(0, 0, 0, 150));
-        dl->AddTriangleFilled(iv(q[0]), iv(q[1]), iv(q[2]), col(p.color));
+        dl->AddTriangleFilled(iv(q[0]), iv(q[1]), iv(q[2]), tint(p.color));
         if (!p.showDistance) return;
         const std::string label = std::to_string(static_cast<int>(std::lround(p.distance()))) + " m";
         const float px = 18.0f * scale;
@@ -316,19 +302,19 @@ struct UiPainter {
         const glm::vec2 c = back - dir * (std::max(size.x, size.y) * 0.5f + 4.0f * scale);
         const ImVec2 at2(c.x - size.x * 0.5f, c.y - size.y * 0.5f);
         dl->AddRectFilled(ImVec2(at2.x - 4, at2.y - 1), ImVec2(at2.x + size.x + 4, at2.y + size.y + 1), IM_COL32(0, 0, 0, 140), 4.0f);
-        dl->AddText(f, px, at2, col(p.color), label.c_str());
+        dl->AddText(f, px, at2, tint(p.color), label.c_str());
     }
 
     void stick(const TouchStick& s, const UiNode& n) const {
         const float radius = std::min(n.rect.w, n.rect.h) * 0.5f;
         const glm::vec2 c = n.rect.center();
-        dl->AddCircleFilled(iv(c), radius, col(s.baseColor), 40);
+        dl->AddCircleFilled(iv(c), radius, tint(s.baseColor), 40);
         const glm::vec2 knob = c + glm::vec2(s.value().x, -s.value().y) * radius * 0.6f;
-        dl->AddCircleFilled(iv(knob), radius * 0.4f, col(s.knobColor), 32);
+        dl->AddCircleFilled(iv(knob), radius * 0.4f, tint(s.knobColor), 32);
     }
 
     void touchButton(const TouchButton& b, const UiNode& n) const {
-        dl->AddCircleFilled(iv(n.rect.center()), std::min(n.rect.w, n.rect.h) * 0.5f, col(b.held() ? b.pressedColor : b.color), 40);
+        dl->AddCircleFilled(iv(n.rect.center()), std::min(n.rect.w, n.rect.h) * 0.5f, tint(b.held() ? b.pressedColor : b.color), 40);
         const float px = 16.0f * n.pixelScale.y;
         ImFont* f = font(px);
         if (!b.label.empty()) {
@@ -349,7 +335,7 @@ struct UiPainter {
 void UISystem::draw(Engine& engine) {
     if (!ImGui::GetCurrentContext()) return;
     layout(engine.scene());  // behaviours moved things since frameBegin
-    UiPainter p{ImGui::GetBackgroundDrawList(), fontSource_, textureSource_, screen_};
+    UiPainter p{ImGui::GetBackgroundDrawList(), fontSource_, textureSource_, screen_, palette_, wrapText_};
     for (const PlacedMarker& m : markers_.placed(screen_)) p.marker(m);
     for (const UiNode& n : nodes_) {
         SceneObject* o = n.object.get();

@@ -106,7 +106,7 @@ void UISystem::layout(Scene& scene) {
         if (ma != mb) return ma < mb;
         return ca->sortingOrder < cb->sortingOrder;
     });
-    for (SceneObject* c : canvases) layoutTree(*c, canvasPlacement(*c, screen_), 0, nodes_);
+    for (SceneObject* c : canvases) layoutTree(*c, canvasPlacement(*c, screen_, uiScale_), 0, nodes_);
 }
 
 Component* UISystem::hitTest(glm::vec2 p) const {

@@ -20,6 +20,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/screen_markers.h"
+#include "platform/ui/signal_palette.h"
 #include "platform/ui/ui_geometry.h"
 
 namespace platform {
@@ -54,6 +55,15 @@ public:
     glm::vec2 screenSize() const { return screen_; }
     // Asked for the window size at every layout when set (window runs).
     void setScreenSizeSource(std::function<glm::vec2()> source) { screenSource_ = std::move(source); }
+
+    // The player's display choices: every canvas drawn at `scale` (1 = as laid out; hit tests
+    // follow), labels wrapping inside their rectangles, the signal colours' palette.
+    void setUiScale(float scale) { uiScale_ = scale > 0.0f ? scale : 1.0f; }
+    float uiScale() const { return uiScale_; }
+    void setWrapText(bool on) { wrapText_ = on; }
+    bool wrapText() const { return wrapText_; }
+    void setSignalPalette(SignalPalette palette) { palette_ = palette; }
+    SignalPalette signalPalette() const { return palette_; }
 
     // Lays out every active canvas of the scene now.
     void layout(Scene& scene);
@@ -133,6 +143,9 @@ private:
     glm::vec2 navStick_{0.0f};    // the stick as last seen, for its edges
     std::vector<std::string> takenKeys_;  // "key:return" / "pad:a" when a focus press took them
     ScreenMarkers markers_;
+    float uiScale_ = 1.0f;
+    bool wrapText_ = true;
+    SignalPalette palette_ = SignalPalette::Standard;
     std::shared_ptr<bool> alive_;
     // The root canvases in scene order, and what they were found from.
     std::vector<ObjectRef> rootCanvases_;

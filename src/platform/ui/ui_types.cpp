@@ -45,6 +45,7 @@ void registerUiTypes(Registry& registry) {
         .field("alignment", &Text::alignment)
         .field("richText", &Text::richText)
         .field("bold", &Text::bold)
+        .field("wrap", &Text::wrap)
         .op("SetText", &Text::setText);
     registry.add<Button>("Button")
         .field("interactable", &Button::interactable)

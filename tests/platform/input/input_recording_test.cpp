@@ -83,6 +83,13 @@ InputEvent padConnected(bool on) {
     return e;
 }
 
+InputEvent focus(bool on) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Focus;
+    e.down = on;
+    return e;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EventJson,
     ::testing::Values(EventCase{"key down", key("left shift", true)}, EventCase{"key up", key("return", false)},
@@ -94,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"finger move", pointer(3, PointerSample::Kind::Move, {1.0e-7f, 719.0f})},
                       EventCase{"pointer release", pointer(0, PointerSample::Kind::Up, {0, 0})},
                       EventCase{"pad connected", padConnected(true)}, EventCase{"pad gone", padConnected(false)},
+                      EventCase{"window focus lost", focus(false)}, EventCase{"window focus back", focus(true)},
                       EventCase{"script axis", scripted("axis Vertical 0.123456789")},
                       EventCase{"script button tap", scripted("button Jump tap")}, EventCase{"script key", scripted("key f9 down")},
                       EventCase{"script key named in two words", scripted("key lshift up")},
@@ -127,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEventCase{"script axis out of range", R"({"script":"axis","name":"Vertical","value":7})", "-1..1"},
                       BadEventCase{"script key tapped", R"({"script":"key","name":"w","press":"tap"})", "down or up"},
                       BadEventCase{"script button without a name", R"({"script":"button","press":"tap"})", "name"},
+                      BadEventCase{"focus as a word", R"({"focus":"yes"})", "true or false"},
                       BadEventCase{"nothing known", R"({"mouse":1})", "unknown input event"}),
     testsupport::NameFromLabel{});
 
@@ -276,6 +285,7 @@ TEST_F(InputRecording, ACheckpointPutsEveryHeldInputBack) {
     input->queuePadButton("a", true);
     input->queuePadStick({0.0f, -1.0f});
     input->queuePointer(0, PointerSample::Kind::Move, {5, 6});
+    input->queueFocus(false);
     input->setTouchButton("Fire", platform::kTouchBase, true);
     input->queuePadRightStick({0.5f, 0.0f});
     input->queueKey("return", true);
@@ -290,6 +300,7 @@ TEST_F(InputRecording, ACheckpointPutsEveryHeldInputBack) {
     InputSystem fresh(false);
     std::string error;
     ASSERT_TRUE(fresh.restoreState(saved, &error)) << error;
+    EXPECT_FALSE(fresh.windowFocused()) << "a replay from here starts in the background, as the run was";
     json again;
     fresh.saveState(again);
     EXPECT_EQ(again, saved);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "platform/input/input_script.h"
@@ -66,6 +67,41 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"key beats touch", {"a"}, {0, 0}, 0.7f, -1, 0},
         MergeCase{"each axis on its own", {"w"}, {0.6f, 0}, -0.2f, 0.5f, 1}),
     testsupport::NameFromLabel());
+
+// What ends the menu's demo round: the player's presses, never the bot's finger nor a release.
+struct ActCase {
+    const char* label;
+    std::function<void(InputSystem&)> queue;
+    bool acted;
+};
+class PlayerActed : public InputFixture, public ::testing::WithParamInterface<ActCase> {};
+
+TEST_P(PlayerActed, OnlyThePlayersPressesCount) {
+    loadEmpty();
+    step();
+    GetParam().queue(*input);
+    step();
+    EXPECT_EQ(input->playerActed(), GetParam().acted);
+    step();
+    EXPECT_FALSE(input->playerActed()) << "it lasts the frame it happened in";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, PlayerActed,
+    ::testing::Values(
+        ActCase{"a key press", [](InputSystem& i) { i.queueKey("space", true); }, true},
+        ActCase{"a key release", [](InputSystem& i) { i.queueKey("space", false); }, false},
+        ActCase{"a pad button", [](InputSystem& i) { i.queuePadButton("a", true); }, true},
+        ActCase{"the stick pushed", [](InputSystem& i) { i.queuePadStick({0.0f, -0.9f}); }, true},
+        ActCase{"the stick inside its dead zone", [](InputSystem& i) { i.queuePadStick({0.05f, 0.05f}); }, false},
+        ActCase{"a click", [](InputSystem& i) { i.queuePointer(0, PointerSample::Kind::Down, {10, 10}); }, true},
+        ActCase{"a finger", [](InputSystem& i) { i.queuePointer(2, PointerSample::Kind::Down, {10, 10}); }, true},
+        ActCase{"the mouse moving", [](InputSystem& i) { i.queuePointer(0, PointerSample::Kind::Move, {10, 10}); }, false},
+        ActCase{"the bot's finger", [](InputSystem& i) { i.queuePointer(InputSystem::kGamePointers + 1, PointerSample::Kind::Down, {10, 10}); }, false},
+        ActCase{"the window losing focus", [](InputSystem& i) { i.queueFocus(false); }, false},
+        ActCase{"a pad plugged in", [](InputSystem& i) { i.queuePadConnected(true); }, false},
+        ActCase{"the bot's hand on an axis", [](InputSystem& i) { i.setTouchAxis("Vertical", 60, 1.0f); }, false}),
+    testsupport::NameFromLabel{});
 
 class InputSources : public InputFixture {};
 class InputScripts : public InputFixture {};
