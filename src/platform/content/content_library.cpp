@@ -214,9 +214,10 @@ namespace {
 bool soundKey(const std::string& key) { return jsonTextIsSound("\"" + key + "\""); }
 
 // The file's members but its templates parsed, the templates left as their places in the text
-// (each is parsed when the scene is checked, then again when the game first copies it). False
-// when the file is not plainly an object holding a "templates" object whose text the parser
-// would accept whole: it is then parsed whole, which gives the message for any fault.
+// (each is parsed, and so vetted, when the scene is checked, then again when the game first
+// copies it; a fault found then is answered with the whole parse's message). False when the
+// file is not plainly an object holding a "templates" object of uniquely named members, or
+// another member does not parse: it is then parsed whole, which gives the message for any fault.
 bool splitTemplates(const std::string& text, ParsedScene& p) {
     std::vector<JsonMember> top, templates;
     if (!jsonMembers(text, 0, text.size(), top)) return false;
@@ -231,8 +232,6 @@ bool splitTemplates(const std::string& text, ParsedScene& p) {
     for (const JsonMember& m : templates)
         if (!names.insert(m.key).second) return false;
     const std::string_view all(text);
-    // A member is one level down in the file: its own nesting may be one less.
-    if (!jsonTextIsSound(all.substr(held->begin, held->end - held->begin), kMaxJsonDepth - 1)) return false;
     json doc = json::object();
     for (const JsonMember& m : top) {
         if (&m == held) continue;
@@ -250,7 +249,7 @@ bool splitTemplates(const std::string& text, ParsedScene& p) {
 
 json ParsedScene::wholeDocument() const {
     if (!text || templateText.empty()) return doc;
-    return json::parse(*text);  // sound: it was split only after the parser accepted each part
+    return json::parse(*text);  // sound once checked: the check parsed every part
 }
 
 std::shared_ptr<ParsedScene> ContentLibrary::parseText(std::string text, std::string label) const {
@@ -322,11 +321,28 @@ std::shared_ptr<ParsedScene> ContentLibrary::parseFileAs(const std::string& rela
 std::string ContentLibrary::check(ParsedScene& scene) {
     if (!scene.error.empty()) return scene.error;
     if (scene.checked) return {};
+    // Templates kept as text are vetted by the check's own parse of each. A fault in the text
+    // of any of them refuses the file with the message a parse of the whole file gives, before
+    // any message of the check, as it would had the file been parsed whole at once: a check
+    // that stopped early at a fault has the text of the templates it did not reach read here.
+    bool textSound = true;
+    std::string error = checkScene(scene, textSound);
+    if (!error.empty() && textSound && scene.text)
+        for (const JsonMember& m : scene.templateText)
+            if (!jsonTextIsSound(std::string_view(*scene.text).substr(m.begin, m.end - m.begin), kMaxJsonDepth - 2)) textSound = false;
+    if (!textSound) {
+        scene.error = parse(*scene.text, scene.file, false)->error;
+        scene.localTemplates.clear();
+        scene.templateText.clear();
+        scene.text.reset();
+        scene.doc = json();
+        return scene.error;
+    }
     // Names, keys and ids in the message come from the file: one line whatever they hold.
-    return oneLine(checkScene(scene));
+    return oneLine(error);
 }
 
-std::string ContentLibrary::checkScene(ParsedScene& scene) {
+std::string ContentLibrary::checkScene(ParsedScene& scene, bool& textSound) {
     const json& doc = scene.doc;
     if (!doc.is_object()) return scene.file + ": the file must hold a JSON object";
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -345,13 +361,23 @@ std::string ContentLibrary::checkScene(ParsedScene& scene) {
     currentLocal_ = &scene;
     std::string error;
     for (auto& [name, t] : scene.localTemplates) {
+        if (t->source_) {
+            // A template sits two levels down in the file: its own nesting may be two less.
+            const std::string_view text(t->source_->data() + t->begin_, t->end_ - t->begin_);
+            JsonFault fault;
+            if (!parseJsonText(text, t->tree_, fault, kMaxJsonDepth - 2)) {
+                textSound = false;
+                break;
+            }
+            t->root_ = &t->tree_;
+        }
         error = checkTree(t->root(), scene.file + " (template \"" + name + "\")", true);
         t->forgetTree();  // one template's tree at a time
-        if (!error.empty()) break;
+        if (!error.empty()) break;  // `check` vets the text of the rest
     }
-    if (error.empty()) error = checkTree(doc, scene.file, false);
+    if (error.empty() && textSound) error = checkTree(doc, scene.file, false);
     currentLocal_ = saved;
-    if (error.empty()) scene.checked = true;
+    if (error.empty() && textSound) scene.checked = true;
     return error;
 }
 

@@ -70,7 +70,7 @@ private:
 // A scene file read and parsed (possibly off the main thread), then checked.
 struct ParsedScene {
     std::string file;   // for messages, relative to the content folder
-    // The whole file as one tree: `doc`, with the templates parsed again when they were kept as text.
+    // The whole file as one tree (once checked): `doc`, with the templates parsed again when they were kept as text.
     nlohmann::json wholeDocument() const;
     // When the file is plainly an object with a "templates" object, its text and where each
     // template is in it; `doc` then holds every other member.
@@ -133,7 +133,8 @@ private:
     std::shared_ptr<ParsedScene> parseFileAs(const std::string& relativePath, bool isTemplate) const;
     // Writes a built scene's own templates as text and drops their trees from its document.
     void keepTemplatesAsText(ParsedScene& parsed);
-    std::string checkScene(ParsedScene& scene);
+    // `textSound` turns false when the text of a template kept as text does not parse.
+    std::string checkScene(ParsedScene& scene, bool& textSound);
     std::string checkTree(const nlohmann::json& root, const std::string& file, bool isTemplate);
     std::vector<std::unique_ptr<SceneObject>> buildTrees(const std::vector<const nlohmann::json*>& roots, Scene& scene,
                                                          const ParsedScene* local);
