@@ -112,7 +112,7 @@ struct CombatScene {
         engine->addSystem(std::make_unique<AudioSystem>(false));
         auto parsed = content.parseText(doc.dump(), "gameplay-bench.json");
         std::string error;
-        if (!engine->startWithParsed("gameplay", *parsed, &error)) throw std::runtime_error(error);
+        if (!engine->startWithParsed("gameplay", parsed, &error)) throw std::runtime_error(error);
         if (SceneObject* guns = engine->scene().find("BenchGuns")) launchers = guns->getComponentsInChildren<WeaponLauncher>(false);
     }
 

@@ -40,7 +40,7 @@ struct World {
         engine = std::make_unique<Engine>(content, s);
         auto parsed = content.parseText(R"({"objects":[]})", "bench.json");
         std::string error;
-        engine->startWithParsed("bench", *parsed, &error);
+        engine->startWithParsed("bench", parsed, &error);
     }
 };
 

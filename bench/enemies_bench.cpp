@@ -218,7 +218,7 @@ struct City {
         diag::setObserver([](diag::Severity, std::string_view, std::string_view) {});
         auto parsed = content.parseText(cityScene(trafficCheck).dump(), "enemies_bench");
         std::string error;
-        if (!engine->startWithParsed("city", *parsed, &error)) throw std::runtime_error(error);
+        if (!engine->startWithParsed("city", parsed, &error)) throw std::runtime_error(error);
     }
     ~City() { diag::setObserver(nullptr); }
 };

@@ -6,6 +6,7 @@
 
 #include "app/build_list.h"
 #include "app/type_registry.h"
+#include "headless_engine.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_library.h"
@@ -130,15 +131,36 @@ void GameplayStepLevel(benchmark::State& state) {
 }
 BENCHMARK(GameplayStepLevel)->Args({40, 10})->Args({40, 40})->Args({33, 15})->Iterations(250)->Unit(benchmark::kMillisecond);
 
-// Building the gameplay scene from its file: what a level load costs.
+// Building the gameplay scene from its file again (the next level, a restart): the file is
+// read and compared with the one parsed and checked before, the old scene torn down.
 void GameplaySceneLoad(benchmark::State& state) {
     Gameplay g(1);
     for (auto _ : state) {
         std::string error;
-        g.engine->startWith("gameplay", &error);
+        if (!g.engine->startWith("gameplay", &error)) state.SkipWithError(error.c_str());
     }
+    state.counters["objects"] = static_cast<double>(g.engine->scene().objectCount());
 }
 BENCHMARK(GameplaySceneLoad)->Unit(benchmark::kMillisecond);
+
+// The first load of the gameplay scene in a process: nothing read or checked before.
+void GameplaySceneLoadFirst(benchmark::State& state) {
+    app::registerAllTypes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            bench::HeadlessEngine h;
+            h.store.setInt("selectedlevel", 1);
+            h.engine->setBuildList(app::sceneBuildList());
+            std::string error;
+            state.ResumeTiming();
+            if (!h.engine->startWith("gameplay", &error)) state.SkipWithError(error.c_str());
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(GameplaySceneLoadFirst)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

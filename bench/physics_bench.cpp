@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "headless_engine.h"
+#include "peer_scenes.h"
 #include "platform/content/content_library.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
@@ -148,6 +150,34 @@ void rawBullet(benchmark::State& state) {
 
 }  // namespace
 
+// The side-by-side physics pile while it is awake: from the first landings (step 50) to the
+// last body falling asleep (about step 160), on range(0) threads. Each iteration is a fresh
+// pile; the time is per step. Pin it (taskset) to as many cores as threads to compare.
+void PileAwakeSteps(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    platform::registerPhysicsTypes(platform::Registry::instance());
+    std::uint64_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            bench::HeadlessEngine h(platform::PhysicsOptions{threads});
+            std::string error;
+            auto parsed = h.content.parseText(R"({"objects":[]})", "pile.json");
+            h.engine->startWithParsed("pile", parsed, &error);
+            bench::buildPile(h.engine->scene(), true);
+            for (int i = 0; i < 50; ++i) h.engine->step(0.02);  // falling
+            state.ResumeTiming();
+            for (int i = 0; i < 110; ++i) h.engine->step(0.02);
+            state.PauseTiming();
+            steps += 110;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["ms_per_step"] = benchmark::Counter(static_cast<double>(steps) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["threads"] = threads;
+}
+
 BENCHMARK(engineWorld)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawBullet)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(PileAwakeSteps)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

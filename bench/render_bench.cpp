@@ -111,7 +111,7 @@ struct Rig {
             error = render->backendError();
             return false;
         }
-        return engine->startWithParsed("bench", *parsed, &error);
+        return engine->startWithParsed("bench", parsed, &error);
     }
 
     void frame() {

@@ -52,7 +52,7 @@ int contentLoader(const std::uint8_t* data, std::size_t size) {
 
     auto parsed = content.parseText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json");
     std::string error;
-    if (engine.startWithParsed("fuzz", *parsed, &error)) {
+    if (engine.startWithParsed("fuzz", parsed, &error)) {
         engine.stepFrames(2, 1.0 / 60.0);
     } else {
         if (error.empty()) broken("a refused scene comes with a message");

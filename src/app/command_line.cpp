@@ -61,6 +61,10 @@ std::string helpText() {
                          nothing it earns is saved
   --autoplay-once        the bot plays the current level only; the game quits 1 s after its
                          end panel shows
+  --frame-stats          at the end, print the median frame rate and the 99th percentile frame
+                         (after the first 120 frames)
+  --physics-threads N    threads that step the physics (default 0: several when the process
+                         may use four cores or more; 1: one). The simulation is the same for any N.
   --attract-delay S      seconds the main menu waits untouched before the bot plays a demo
                          round behind a "press any key" banner (default 30; 0: never)
   --help                 this text
@@ -98,6 +102,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-once") {
             o.autoplay = true;
             o.autoplayOnce = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else if (a == "--attract-delay") {
             if (!value(v)) return result;
             if (!parseNumber(v, o.attractDelay) || !(o.attractDelay >= 0.0) || o.attractDelay > 86400.0)
@@ -152,6 +158,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.validateContent = true;
             // The folder is optional: the next word is it unless it is another option.
             if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) validateDir = args[++i];
+        } else if (a == "--physics-threads") {
+            if (!value(v)) return result;
+            if (!parseNumber(v, o.physicsThreads) || o.physicsThreads < 0 || o.physicsThreads > 16)
+                return bad(v, "a whole number from 0 to 16");
         } else {
             result.error = "unknown option \"" + a + "\" (see --help)";
             return result;

@@ -28,6 +28,8 @@ struct Options {
     std::vector<std::string> commandLine;  // the words parsed, as a recording keeps them
     bool autoplay = false;            // the bot plays (Next level on a win, Restart on a loss)
     bool autoplayOnce = false;        // the bot plays the current level, then the game quits
+    int physicsThreads = 0;           // 0: as many as the cores allow (PhysicsOptions::threads)
+    bool frameStats = false;          // print the frame rate and the slowest frames at the end
     double attractDelay = 30.0;       // seconds the main menu stays untouched before the bot's demo round; 0: never
 };
 

@@ -119,7 +119,8 @@ std::vector<std::string> checkContent(const fs::path& root) {
         std::shared_ptr<platform::ParsedScene> parsed = library.parseFile("scenes/" + name);
         if (std::string error = library.check(*parsed); !error.empty()) problems.push_back(error);
         if (!parsed->error.empty()) continue;  // nothing more to read in a file that does not parse
-        const ContentFile file = walkContent(parsed->doc, "scenes/" + name, false);
+        const nlohmann::json whole = parsed->wholeDocument();  // the walk keeps pointers into it
+        const ContentFile file = walkContent(whole, "scenes/" + name, false);
         named.check(file, problems);
         checkGameRules(file, "scenes/" + name == levelScene, problems);
     }

@@ -9,6 +9,7 @@
 #include "app/build_list.h"
 #include "app/content_hash.h"
 #include "app/data_lock.h"
+#include "app/frame_stats.h"
 #include "app/network_log.h"
 #include "app/paths.h"
 #include "app/recorder.h"
@@ -236,7 +237,7 @@ int runGame(const Options& given) {
     auto& saveNotice = engine.addSystem(std::make_unique<platform::SaveNotice>(&ui));
     // Adverts never stop the game: bad promotion content only leaves them blank.
     if (sv.houseAds && !ads.loadPromotion(contentDir / "promotion.json", &error)) platform::diag::warn("ads", error);
-    engine.addSystem(std::make_unique<platform::PhysicsSystem>());
+    engine.addSystem(std::make_unique<platform::PhysicsSystem>(platform::PhysicsOptions{o.physicsThreads}));
     engine.addSystem(std::make_unique<platform::AnimationSystem>());
     engine.addSystem(std::make_unique<platform::AudioSystem>(!o.headless));
     engine.addSystem(std::make_unique<platform::RenderSystem>(window.get()));
@@ -281,7 +282,7 @@ int runGame(const Options& given) {
         const std::string file = engine.sceneFileFor(recorded->scene);
         if (file.empty()) return fail("cannot replay " + given.replayFile + ": no scene named \"" + recorded->scene + "\"");
         std::shared_ptr<platform::ParsedScene> parsed = content.parseFile(file);
-        if (!engine.startWithParsed(recorded->scene, *parsed, &error)) return fail("cannot start: " + error, 1);
+        if (!engine.startWithParsed(recorded->scene, parsed, &error)) return fail("cannot start: " + error, 1);
     } else {
         if (o.level) sv.store->setInt("selectedlevel", *o.level);
         if (o.character) sv.store->setInt("Gun", *o.character);
@@ -297,10 +298,12 @@ int runGame(const Options& given) {
             traceRecording("checkpoint", "");
         });
 
+    FrameStats stats;
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         window->pollEvents();
         if (window->closeRequested()) break;
         window->beginFrame();
+        if (frame > 0) stats.add(window->lastFrameSeconds());
         double dt = o.headless ? o.dt : window->lastFrameSeconds();
         if (replaying) {
             if (replayer.finished()) break;
@@ -332,6 +335,10 @@ int runGame(const Options& given) {
         if (engine.quitRequested()) break;
     }
     if (!replaying && !recorder.finish(&error)) platform::diag::error("recording", error);
+    if (o.frameStats) {
+        const platform::RenderSystem* render = engine.system<platform::RenderSystem>();
+        std::cout << stats.summary() << ", render scale " << (render ? render->renderScale() : 1.0f) << "\n";
+    }
     return 0;
 }
 

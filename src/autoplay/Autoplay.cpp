@@ -52,6 +52,7 @@ constexpr float kKnee = 1.0f;            // height of the looks along a way
 constexpr float kArrived = 2.5f;         // driveTo: this near the goal is there
 constexpr double kStuckEvery = 1.0;      // game seconds between progress checks
 constexpr float kStuckMetres = 1.0f;     // less than this in a check is no progress
+constexpr float kBackOffClearance = 4.0f;  // metres kept from a fall zone behind a backing car
 constexpr int kRecoveriesPerGoal = 4;    // then the goal is passed over for a while
 constexpr double kSkipSeconds = 20.0;
 constexpr double kFlippedSeconds = 2.0;
@@ -655,9 +656,21 @@ Controls Autoplay::steer(platform::Engine&, int form, const platform::SceneObjec
     return flyToward(flyer, target, altitude, blocked);
 }
 
+bool Autoplay::fallZoneBehind() const {
+    // Where the car would be after backing off a few metres more (further the faster it goes).
+    const float speed = glm::length(glm::vec2(sight_.velocity.x, sight_.velocity.z));
+    const glm::vec3 back = sight_.position - sight_.forward * (kBackOffClearance + speed * 0.5f);
+    return graph_.crossesHazard(sight_.position, back);
+}
+
 Controls Autoplay::unstick(platform::Engine& engine, const Controls& wanted, int form) {
     const double now = engine.time().time();
-    if (now < recoverUntil_) return recovery_;
+    if (now < recoverUntil_) {
+        // Backing off stops short of water or a quay's edge behind the car.
+        if (form != kCar || recovery_.vertical >= 0.0f || !fallZoneBehind()) return recovery_;
+        recoverUntil_ = now;
+        note(engine, "back_off_stopped", [&](nlohmann::json& j) { j["at"] = {sight_.position.x, sight_.position.y, sight_.position.z}; });
+    }
     if (holding_) {
         // Standing to fight is no sign of being stuck.
         stuckFrom_ = sight_.position;
@@ -692,10 +705,12 @@ Controls Autoplay::unstick(platform::Engine& engine, const Controls& wanted, int
     recovery_ = Controls{};
     double seconds = 1.0;
     if (form == kCar) {
-        // Back off with the wheel the other way.
-        recovery_.vertical = -1.0f;
+        // Back off with the wheel the other way; with a fall zone right behind, pull round
+        // forwards on full lock instead.
+        const bool edgeBehind = fallZoneBehind();
+        recovery_.vertical = edgeBehind ? 1.0f : -1.0f;
         recovery_.horizontal = wanted.horizontal >= 0.0f ? -1.0f : 1.0f;
-        seconds = 2.6;
+        seconds = edgeBehind ? 1.5 : 2.6;
     } else if (form == kFlyingCar) {
         recovery_.jump = true;
         recovery_.vertical = -0.3f;

@@ -146,6 +146,8 @@ private:
     void routeTo(platform::Engine& engine, glm::vec3 goal, int form, const std::vector<glm::vec3>& then = {});
     Controls steer(platform::Engine& engine, int form, const platform::SceneObject& body);
     Controls unstick(platform::Engine& engine, const Controls& wanted, int form);
+    // A fall zone within a few metres behind the car (where backing off would take it).
+    bool fallZoneBehind() const;
     // Aims at and fires on the nearest enemy in sight: the hands turned toward it when near,
     // the fire button held (or pressed) while the weapon bears on it.
     Controls fight(platform::Engine& engine, levelmanager& lm, int form, const platform::SceneObject& body, const Controls& wanted);

@@ -11,7 +11,8 @@ namespace {
 TEST(CommandLine, ReadsEveryFlag) {
     auto r = parseCommandLine({"--headless", "--dt", "0.02", "--frames", "60", "--data-dir", "/tmp/x", "--content", "/c", "--scene",
                                "gameplay", "--level", "3", "--character", "2", "--input-script", "in.txt", "--trace", "t.jsonl",
-                               "--screenshot", "s.png", "--no-ads", "--network", "carrier", "--seed", "42", "--attract-delay", "2.5"});
+                               "--screenshot", "s.png", "--no-ads", "--network", "carrier", "--seed", "42", "--physics-threads", "1", "--frame-stats",
+                               "--attract-delay", "2.5"});
     ASSERT_TRUE(r.options) << r.error;
     const app::Options& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -28,6 +29,8 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(o.noAds);
     EXPECT_EQ(o.network, "carrier");
     EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.physicsThreads, 1);
+    EXPECT_TRUE(o.frameStats);
     EXPECT_DOUBLE_EQ(o.attractDelay, 2.5);
 }
 
@@ -49,6 +52,7 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     EXPECT_EQ(r.options->frames, -1);
     EXPECT_NEAR(r.options->dt, 1.0 / 60.0, 1e-12);
     EXPECT_FALSE(r.options->level);
+    EXPECT_EQ(r.options->physicsThreads, 0) << "physics threads are chosen from the cores by default";
     EXPECT_DOUBLE_EQ(r.options->attractDelay, 30.0) << "the menu's demo after half a minute";
 }
 
@@ -110,14 +114,16 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineErrors,
                                            BadArgs{"record without a file", {"--record"}, "needs a value"},
                                            BadArgs{"replay of an empty name", {"--replay", ""}, "a file"},
                                            BadArgs{"record and replay together", {"--record", "a.jsonl", "--replay", "b.jsonl"}, "cannot go together"},
-                                           BadArgs{"content folder named twice, other order", {"--validate-content", "b", "--content", "a"}, "once"}),
+                                           BadArgs{"content folder named twice, other order", {"--validate-content", "b", "--content", "a"}, "once"},
+                                           BadArgs{"negative physics threads", {"--physics-threads", "-2"}, "--physics-threads"}),
                          testsupport::NameFromLabel());
 
 TEST(CommandLine, HelpDocumentsEveryFlag) {
     auto r = parseCommandLine({"--help"});
     EXPECT_TRUE(r.help);
     for (const char* flag : {"--headless", "--dt", "--frames", "--data-dir", "--content", "--scene", "--level", "--character",
-                             "--input-script", "--trace", "--screenshot", "--no-ads", "--network", "--seed", "--validate-content", "--record", "--replay", "--attract-delay"})
+                             "--input-script", "--trace", "--screenshot", "--no-ads", "--network", "--seed", "--validate-content", "--record", "--replay",
+                             "--physics-threads", "--frame-stats", "--attract-delay"})
         EXPECT_NE(app::helpText().find(flag), std::string::npos) << flag;
 }
 

@@ -65,7 +65,7 @@ protected:
     std::string tryLoad(const std::string& json, const std::string& name = "test") {
         auto parsed = content.parseText(json, "inline.json");
         std::string error;
-        engine->startWithParsed(name, *parsed, &error);
+        engine->startWithParsed(name, parsed, &error);
         return error;
     }
 

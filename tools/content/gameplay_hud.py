@@ -200,7 +200,7 @@ def objective_pointer():
             "anchoredPosition": [(left - right) / 2, (bottom - top) / 2], "sizeDelta": [-(left + right), -(bottom + top)]}
     return obj("ObjectivePointer", comps=[
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-        {"type": "ObjectivePointer", "tags": ["coin", "checkpoint"], "playerTag": "Player",
+        {"type": "ObjectivePointer", "tags": ["coin", "checkpoint"], "firstTags": ["Extra"], "playerTag": "Player",
          "color": [1, 0.85, 0.25, 1], "size": 30, "margin": 40}], children=[
         obj("Area", comps=[main]),
         obj("BehindStrip", comps=[rect((0.5, 0), (POINTER_BEHIND[0], 20), (POINTER_BEHIND[1], 584), (0.5, 0))]),

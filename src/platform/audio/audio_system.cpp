@@ -52,12 +52,14 @@ SceneObject* AudioSystem::listener() const {
     return scene.find("MainCamera");
 }
 
-float AudioSystem::gainOf(const Voice& v) const {
+float AudioSystem::gainOf(const Voice& v) const { return gainOf(v, v.req.spatial ? listener() : nullptr); }
+
+float AudioSystem::gainOf(const Voice& v, const SceneObject* l) const {
     float g = std::clamp(v.req.volume, 0.0f, 1.0f) * master_ * (v.req.music ? music_ * musicDuck_ : sound_);
     if (v.req.spatial) {
         glm::vec3 at = v.req.position;
         if (Component* owner = v.req.owner.get()) at = owner->transform().position();
-        if (SceneObject* l = listener()) g *= falloff(glm::distance(at, l->transform().position()), v.req.minDistance, v.req.maxDistance);
+        if (l) g *= falloff(glm::distance(at, l->transform().position()), v.req.minDistance, v.req.maxDistance);
     }
     return g;
 }
@@ -168,7 +170,8 @@ void AudioSystem::setSoundVolume(float v) {
 
 void AudioSystem::applyVolumes() {
     if (!backend_) return;
-    for (const auto& [id, v] : voices_) backend_->setVolume(v.channel, gainOf(v));
+    const SceneObject* l = listener();
+    for (const auto& [id, v] : voices_) backend_->setVolume(v.channel, gainOf(v, l));
 }
 
 void AudioSystem::frameBegin(Engine& e) {
@@ -183,10 +186,18 @@ void AudioSystem::frameBegin(Engine& e) {
             ++it;
         }
     }
-    // Spatial voices follow their sources and the listener.
-    if (backend_)
-        for (const auto& [id, v] : voices_)
-            if (v.req.spatial) backend_->setVolume(v.channel, gainOf(v));
+    // Spatial voices follow their sources and the listener (found once: it is a scene search).
+    if (!backend_) return;
+    const SceneObject* l = nullptr;
+    bool found = false;
+    for (const auto& [id, v] : voices_) {
+        if (!v.req.spatial) continue;
+        if (!found) {
+            l = listener();
+            found = true;
+        }
+        backend_->setVolume(v.channel, gainOf(v, l));
+    }
 }
 
 }  // namespace platform

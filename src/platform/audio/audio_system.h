@@ -103,6 +103,7 @@ private:
     Scene* scene_ = nullptr;
 
     float gainOf(const Voice& v) const;
+    float gainOf(const Voice& v, const SceneObject* listener) const;  // listener: null for none
     void applyVolumes();
     void syncClock();
 };

@@ -1,6 +1,7 @@
 // ContentLibrary: the checker and the builder of scene and template files.
 #include "platform/content/content_library.h"
 
+#include <set>
 #include <unordered_map>
 
 #include "platform/content/json_numbers.h"
@@ -207,8 +208,63 @@ std::vector<const json*> rootsOf(const json& root, bool isTemplate) {
 
 ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {}
 
+namespace {
+
+// Whether a key written without escapes reads as a JSON string (no control characters, sound UTF-8).
+bool soundKey(const std::string& key) { return jsonTextIsSound("\"" + key + "\""); }
+
+// The file's members but its templates parsed, the templates left as their places in the text
+// (each is parsed when the scene is checked, then again when the game first copies it). False
+// when the file is not plainly an object holding a "templates" object whose text the parser
+// would accept whole: it is then parsed whole, which gives the message for any fault.
+bool splitTemplates(const std::string& text, ParsedScene& p) {
+    std::vector<JsonMember> top, templates;
+    if (!jsonMembers(text, 0, text.size(), top)) return false;
+    const JsonMember* held = nullptr;
+    std::set<std::string, std::less<>> keys;
+    for (const JsonMember& m : top) {
+        if (!keys.insert(m.key).second || !soundKey(m.key)) return false;  // a repeated key: the whole parse decides
+        if (m.key == "templates") held = &m;
+    }
+    if (!held || text[held->begin] != '{' || !jsonMembers(text, held->begin, held->end, templates)) return false;
+    std::set<std::string, std::less<>> names;
+    for (const JsonMember& m : templates)
+        if (!names.insert(m.key).second) return false;
+    const std::string_view all(text);
+    // A member is one level down in the file: its own nesting may be one less.
+    if (!jsonTextIsSound(all.substr(held->begin, held->end - held->begin), kMaxJsonDepth - 1)) return false;
+    json doc = json::object();
+    for (const JsonMember& m : top) {
+        if (&m == held) continue;
+        JsonFault fault;
+        json value;
+        if (!parseJsonText(all.substr(m.begin, m.end - m.begin), value, fault, kMaxJsonDepth - 1)) return false;
+        doc[m.key] = std::move(value);
+    }
+    p.doc = std::move(doc);
+    p.templateText = std::move(templates);
+    return true;
+}
+
+}  // namespace
+
+json ParsedScene::wholeDocument() const {
+    if (!text || templateText.empty()) return doc;
+    return json::parse(*text);  // sound: it was split only after the parser accepted each part
+}
+
 std::shared_ptr<ParsedScene> ContentLibrary::parseText(std::string text, std::string label) const {
-    return parse(text, std::move(label), false);
+    return parseScene(std::make_shared<const std::string>(std::move(text)), std::move(label));
+}
+
+std::shared_ptr<ParsedScene> ContentLibrary::parseScene(std::shared_ptr<const std::string> text, std::string label) const {
+    auto parsed = std::make_shared<ParsedScene>();
+    if (splitTemplates(*text, *parsed)) {
+        parsed->file = std::move(label);
+        parsed->text = std::move(text);
+        return parsed;
+    }
+    return parse(*text, std::move(label), false);
 }
 
 std::shared_ptr<ParsedScene> ContentLibrary::parse(std::string_view text, std::string label, bool isTemplate) const {
@@ -231,16 +287,35 @@ std::shared_ptr<ParsedScene> ContentLibrary::parse(std::string_view text, std::s
     return parsed;
 }
 
-std::shared_ptr<ParsedScene> ContentLibrary::parseFile(const std::string& relativePath) const { return parseFileAs(relativePath, false); }
+std::shared_ptr<ParsedScene> ContentLibrary::parseFile(const std::string& relativePath) const {
+    std::string read;
+    if (std::shared_ptr<ParsedScene> unreadable = readFile(relativePath, read)) return unreadable;
+    {
+        std::lock_guard<std::mutex> lock(parsedMutex_);
+        auto it = parsedFiles_.find(relativePath);
+        if (it != parsedFiles_.end() && *it->second.text == read) return it->second.parsed;
+    }
+    // Parsed outside the lock: two threads reading the same new file both parse it, and the
+    // later one is kept; each gets a whole, equal answer.
+    auto text = std::make_shared<const std::string>(std::move(read));
+    std::shared_ptr<ParsedScene> parsed = parseScene(text, relativePath);
+    std::lock_guard<std::mutex> lock(parsedMutex_);
+    parsedFiles_[relativePath] = {std::move(text), parsed};
+    return parsed;
+}
+
+std::shared_ptr<ParsedScene> ContentLibrary::readFile(const std::string& relativePath, std::string& text) const {
+    std::string why;
+    if (readTextFile(root_ / relativePath, text, &why)) return nullptr;
+    auto parsed = std::make_shared<ParsedScene>();
+    parsed->file = relativePath;
+    parsed->error = oneLine(relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")");
+    return parsed;
+}
 
 std::shared_ptr<ParsedScene> ContentLibrary::parseFileAs(const std::string& relativePath, bool isTemplate) const {
-    std::string text, why;
-    if (!readTextFile(root_ / relativePath, text, &why)) {
-        auto parsed = std::make_shared<ParsedScene>();
-        parsed->file = relativePath;
-        parsed->error = oneLine(relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")");
-        return parsed;
-    }
+    std::string text;
+    if (std::shared_ptr<ParsedScene> unreadable = readFile(relativePath, text)) return unreadable;
     return parse(text, relativePath, isTemplate);
 }
 
@@ -259,6 +334,8 @@ std::string ContentLibrary::checkScene(ParsedScene& scene) {
             return scene.file + ": unknown top-level key \"" + it.key() + "\" (expected \"objects\", \"templates\", \"scene\")";
     if (doc.contains("objects") && !doc["objects"].is_array()) return scene.file + ": \"objects\" must be an array";
     scene.localTemplates.clear();
+    for (const JsonMember& m : scene.templateText)
+        scene.localTemplates[m.key] = std::make_unique<Template>(m.key, scene.file, scene.text, m.begin, m.end, &scene);
     if (doc.contains("templates")) {
         if (!doc["templates"].is_object()) return scene.file + ": \"templates\" must be an object of name: object";
         for (auto it = doc["templates"].begin(); it != doc["templates"].end(); ++it)
@@ -269,6 +346,7 @@ std::string ContentLibrary::checkScene(ParsedScene& scene) {
     std::string error;
     for (auto& [name, t] : scene.localTemplates) {
         error = checkTree(t->root(), scene.file + " (template \"" + name + "\")", true);
+        t->forgetTree();  // one template's tree at a time
         if (!error.empty()) break;
     }
     if (error.empty()) error = checkTree(doc, scene.file, false);
@@ -279,76 +357,103 @@ std::string ContentLibrary::checkScene(ParsedScene& scene) {
 
 std::string ContentLibrary::checkTree(const json& root, const std::string& file, bool isTemplate) {
     const std::vector<const json*> roots = rootsOf(root, isTemplate);
-    // Pass 1: shapes of objects, and ids.
+    // Pass 1: shapes of objects, and ids. Object paths and messages are spelled out only for
+    // a fault (or an id, which a later duplicate names): a sound file costs no strings.
     IdMap ids;
-    std::vector<std::pair<const json*, std::string>> all;
-    std::function<std::string(const json&, const std::string&, int)> collect = [&](const json& node, const std::string& parentPath,
-                                                                                 int depth) -> std::string {
-        const std::string path = childPath(parentPath, node);
+    std::vector<const json*> all;
+    std::unordered_map<const json*, const json*> parents;  // object -> its parent object (roots have none)
+    auto pathOf = [&](const json* node) {
+        std::vector<const json*> chain;
+        for (const json* n = node; n;) {
+            chain.push_back(n);
+            auto up = parents.find(n);
+            n = up == parents.end() ? nullptr : up->second;
+        }
+        std::string path;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) path = childPath(path, **it);
+        return path;
+    };
+    auto field = [](const json& node, const char* key) -> const json* {
+        auto it = node.find(key);
+        return it == node.end() ? nullptr : &*it;
+    };
+    std::function<std::string(const json&, const json*, int)> collect = [&](const json& node, const json* parent,
+                                                                          int depth) -> std::string {
+        if (parent) parents[&node] = parent;
+        auto fault = [&](const std::string& what) { return file + ": " + pathOf(&node) + ": " + what; };
         if (depth > kMaxObjectDepth)
-            return file + ": " + shortPath(path) + ": children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels";
-        if (!node.is_object()) return file + ": " + path + ": an object must be a JSON object";
-        if (!node.contains("name") || !node["name"].is_string()) return file + ": " + path + ": field \"name\": expected a string";
+            return file + ": " + shortPath(pathOf(&node)) + ": children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels";
+        if (!node.is_object()) return fault("an object must be a JSON object");
+        const json* name = field(node, "name");
+        if (!name || !name->is_string()) return fault("field \"name\": expected a string");
         for (auto it = node.begin(); it != node.end(); ++it)
-            if (!isObjectKey(it.key())) return file + ": " + path + ": field \"" + it.key() + "\": unknown field of an object";
-        auto expect = [&](const char* key, bool ok, const char* what) -> std::string {
-            return node.contains(key) && !ok ? file + ": " + path + ": field \"" + key + "\": expected " + what : "";
+            if (!isObjectKey(it.key())) return fault("field \"" + it.key() + "\": unknown field of an object");
+        auto wrong = [&](const char* key, bool (*ok)(const json&), const char* what) -> std::string {
+            const json* v = field(node, key);
+            return v && !ok(*v) ? fault("field \"" + std::string(key) + "\": expected " + what) : "";
+        };
+        static constexpr auto isString = [](const json& v) { return v.is_string(); };
+        static constexpr auto isInt = [](const json& v) { return v.is_number_integer(); };
+        static constexpr auto isBool = [](const json& v) { return v.is_boolean(); };
+        static constexpr auto isArray = [](const json& v) { return v.is_array(); };
+        static constexpr auto isVec3 = [](const json& v) {
+            return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
         };
         std::string bad;
-        if (!(bad = expect("id", node.contains("id") && node["id"].is_string(), "a string")).empty()) return bad;
-        if (!(bad = expect("tag", node.contains("tag") && node["tag"].is_string(), "a string")).empty()) return bad;
-        if (!(bad = expect("layer", node.contains("layer") && node["layer"].is_number_integer(), "an integer")).empty()) return bad;
-        if (node.contains("layer"))
-            if (std::string range = checkIntValue(node["layer"]); !range.empty()) return file + ": " + path + ": field \"layer\": " + range;
-        if (!(bad = expect("active", node.contains("active") && node["active"].is_boolean(), "true or false")).empty()) return bad;
+        if (!(bad = wrong("id", isString, "a string")).empty()) return bad;
+        if (!(bad = wrong("tag", isString, "a string")).empty()) return bad;
+        if (!(bad = wrong("layer", isInt, "an integer")).empty()) return bad;
+        if (const json* layer = field(node, "layer"))
+            if (std::string range = checkIntValue(*layer); !range.empty()) return fault("field \"layer\": " + range);
+        if (!(bad = wrong("active", isBool, "true or false")).empty()) return bad;
         for (const char* vec : {"position", "rotation", "scale"}) {
-            const bool ok = node.contains(vec) && node[vec].is_array() && node[vec].size() == 3 &&
-                            node[vec][0].is_number() && node[vec][1].is_number() && node[vec][2].is_number();
-            if (!(bad = expect(vec, ok, "an array of 3 numbers")).empty()) return bad;
-            if (!node.contains(vec)) continue;
+            if (!(bad = wrong(vec, isVec3, "an array of 3 numbers")).empty()) return bad;
+            const json* v = field(node, vec);
+            if (!v) continue;
             for (std::size_t i = 0; i < 3; ++i)
-                if (std::string range = checkFloatValue(node[vec][i]); !range.empty())
-                    return file + ": " + path + ": field \"" + vec + "\"[" + std::to_string(i) + "]: " + range;
+                if (std::string range = checkFloatValue((*v)[i]); !range.empty())
+                    return fault("field \"" + std::string(vec) + "\"[" + std::to_string(i) + "]: " + range);
         }
-        if (!(bad = expect("components", node.contains("components") && node["components"].is_array(), "an array")).empty()) return bad;
-        if (!(bad = expect("children", node.contains("children") && node["children"].is_array(), "an array")).empty()) return bad;
-        if (node.contains("id")) {
-            const std::string id = node["id"].get<std::string>();
+        if (!(bad = wrong("components", isArray, "an array")).empty()) return bad;
+        if (!(bad = wrong("children", isArray, "an array")).empty()) return bad;
+        if (const json* idValue = field(node, "id")) {
+            const std::string& id = idValue->get_ref<const std::string&>();
             if (auto it = ids.find(id); it != ids.end())
-                return file + ": " + path + ": field \"id\": duplicate id \"" + id + "\" (also on " + it->second.path + ")";
-            ids[id] = {&node, path};
+                return fault("field \"id\": duplicate id \"" + id + "\" (also on " + it->second.path + ")");
+            ids[id] = {&node, pathOf(&node)};
         }
-        all.emplace_back(&node, path);
+        all.push_back(&node);
         for (const json& child : arrayOr(node, "children"))
-            if (std::string e = collect(child, path, depth + 1); !e.empty()) return e;
+            if (std::string e = collect(child, &node, depth + 1); !e.empty()) return e;
         return {};
     };
     for (const json* r : roots)
-        if (std::string e = collect(*r, "", 1); !e.empty()) return e;
+        if (std::string e = collect(*r, nullptr, 1); !e.empty()) return e;
 
     // Pass 2: components and their fields.
     FileRefChecker refs(ids, *this, currentLocal_);
-    for (const auto& [node, path] : all) {
+    for (const json* node : all) {
         const json& comps = arrayOr(*node, "components");
         for (std::size_t i = 0; i < comps.size(); ++i) {
             const json& c = comps[i];
-            const std::string where = file + ": " + path + ": component " + std::to_string(i);
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return where + ": field \"type\": expected a type name";
-            const std::string typeName = c["type"].get<std::string>();
+            auto where = [&] { return file + ": " + pathOf(node) + ": component " + std::to_string(i); };
+            const json* typeValue = c.is_object() ? field(c, "type") : nullptr;
+            if (!typeValue || !typeValue->is_string()) return where() + ": field \"type\": expected a type name";
+            const std::string& typeName = typeValue->get_ref<const std::string&>();
             const TypeInfo* type = Registry::instance().find(typeName);
-            if (!type) return where + ": field \"type\": unknown component type \"" + typeName + "\"";
-            if (!type->create) return where + ": type \"" + typeName + "\" cannot be authored";
+            if (!type) return where() + ": field \"type\": unknown component type \"" + typeName + "\"";
+            if (!type->create) return where() + ": type \"" + typeName + "\" cannot be authored";
             for (auto it = c.begin(); it != c.end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "type") continue;
-                const std::string at = file + ": " + path + ": " + typeName + " field \"" + key + "\": ";
+                auto at = [&] { return file + ": " + pathOf(node) + ": " + typeName + " field \"" + key + "\": "; };
                 if (key == "enabled") {
-                    if (!it.value().is_boolean()) return at + "expected true or false";
+                    if (!it.value().is_boolean()) return at() + "expected true or false";
                     continue;
                 }
                 const FieldInfo* f = type->field(key);
-                if (!f) return at + "unknown field of " + typeName;
-                if (std::string bad = f->check(it.value(), refs); !bad.empty()) return at + bad;
+                if (!f) return at() + "unknown field of " + typeName;
+                if (std::string bad = f->check(it.value(), refs); !bad.empty()) return at() + bad;
             }
         }
     }
@@ -446,21 +551,55 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
     return tops;
 }
 
-void ContentLibrary::build(const ParsedScene& parsed, Scene& scene) {
-    // The templates may have moved here from the scene that was checked: copies made later
-    // look up the names in their fields beside them, in this one.
+void ContentLibrary::keepTemplatesAsText(ParsedScene& parsed) {
+    auto in = parsed.doc.find("templates");
+    if (in == parsed.doc.end()) return;
+    for (const auto& [name, t] : parsed.localTemplates) {
+        if (t->source_) continue;  // kept as its place in the file's text already
+        t->text_ = t->root_->dump();
+        t->root_ = nullptr;
+    }
+    parsed.doc.erase(in);
+}
+
+void ContentLibrary::build(ParsedScene& parsed, Scene& scene) {
+    // The scene's own templates (the forty levels of the gameplay scene are most of its file)
+    // stay as compact text from now on, each parsed back when the game first copies it.
+    keepTemplatesAsText(parsed);
+    // Copies made later look up the template names in their fields beside them, in this scene.
     for (const auto& [name, t] : parsed.localTemplates) t->owner_ = &parsed;
     const ParsedScene* saved = currentLocal_;
     currentLocal_ = &parsed;
+    // A scene whose objects' tree was let go after its last build reads it again from its text.
+    if (parsed.doc.is_null() && parsed.text && !splitTemplates(*parsed.text, parsed)) parsed.doc = json::parse(*parsed.text);
     // Every object and field exists before the first one activates.
     std::vector<std::unique_ptr<SceneObject>> roots = buildTrees(rootsOf(parsed.doc, false), scene, &parsed);
     currentLocal_ = saved;
+    // Kept as text, the objects' tree is not needed until the scene is built again (a restart).
+    if (parsed.text && !parsed.templateText.empty()) parsed.doc = json();
     for (auto& r : roots) scene.attach(std::move(r), nullptr);
 }
 
+const json& Template::root() const {
+    if (!root_) {
+        // Text the parser accepted (the file's, split only once sound) or dump() wrote from a
+        // checked tree: it reads back to the same tree.
+        tree_ = source_ ? json::parse(source_->data() + begin_, source_->data() + end_) : json::parse(text_);
+        root_ = &tree_;
+    }
+    return *root_;
+}
+
+void Template::forgetTree() const {
+    if (!source_ && text_.empty()) return;  // the tree is all there is
+    tree_ = json();
+    root_ = nullptr;
+}
+
 std::string Template::tag() const {
-    const auto it = root_.find("tag");
-    return it != root_.end() && it->is_string() ? it->get<std::string>() : std::string("Untagged");
+    const json& r = root();
+    const auto it = r.find("tag");
+    return it != r.end() && it->is_string() ? it->get<std::string>() : std::string("Untagged");
 }
 
 SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, glm::vec3 position, glm::quat rotation) {

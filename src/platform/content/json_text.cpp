@@ -120,7 +120,35 @@ std::size_t firstTooDeep(std::string_view text, int maxDepth) {
     return 0;
 }
 
+// The events with nothing built: only the nesting is counted.
+class Soundness {
+public:
+    explicit Soundness(int maxDepth) : maxDepth_(maxDepth) {}
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const std::string&) { return true; }
+    bool string(std::string&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return ++depth_ <= maxDepth_; }
+    bool start_array(std::size_t) { return ++depth_ <= maxDepth_; }
+    bool key(std::string&) { return true; }
+    bool end_object() { return --depth_, true; }
+    bool end_array() { return --depth_, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    const int maxDepth_;
+    int depth_ = 0;
+};
+
 }  // namespace
+
+bool jsonTextIsSound(std::string_view text, int maxDepth) {
+    Soundness check(maxDepth);
+    return json::sax_parse(text.data(), text.data() + text.size(), &check);
+}
 
 bool parseJsonText(std::string_view text, json& out, JsonFault& fault, int maxDepth) {
     out = json();

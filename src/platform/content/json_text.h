@@ -33,6 +33,10 @@ struct JsonFault {
 // where, and `out` holds what was read up to the fault (objects along `path` among it).
 bool parseJsonText(std::string_view text, nlohmann::json& out, JsonFault& fault, int maxDepth = kMaxJsonDepth);
 
+// Whether parseJsonText would accept the text, found without building anything (for text kept
+// to be parsed later: a fault is then read again with parseJsonText, which places it).
+bool jsonTextIsSound(std::string_view text, int maxDepth = kMaxJsonDepth);
+
 // "line 3, column 14" for a byte offset.
 std::string jsonLineColumn(std::string_view text, std::size_t byte);
 

@@ -89,13 +89,11 @@ bool Engine::startWith(std::string_view sceneName, std::string* error) {
         f["scene"] = std::string(sceneName);
         f["async"] = false;
     });
-    std::shared_ptr<ParsedScene> parsed = content_.parseFile(file);
-    return activate(std::string(sceneName), *parsed, error);
+    return activate(std::string(sceneName), content_.parseFile(file), error);
 }
 
-bool Engine::activate(const std::string& sceneName, const ParsedScene& constParsed, std::string* error) {
-    auto& parsed = const_cast<ParsedScene&>(constParsed);
-    if (std::string bad = content_.check(parsed); !bad.empty()) {
+bool Engine::activate(const std::string& sceneName, std::shared_ptr<ParsedScene> parsed, std::string* error) {
+    if (std::string bad = content_.check(*parsed); !bad.empty()) {
         if (error) *error = bad;
         return false;
     }
@@ -108,11 +106,9 @@ bool Engine::activate(const std::string& sceneName, const ParsedScene& constPars
     for (auto& s : systems_) s->betweenScenes(*this, sceneName);
     scene_ = std::make_unique<Scene>(*this, sceneName);
     if (sceneStartObserver_) sceneStartObserver_(sceneName);
-    currentParsed_ = std::make_shared<ParsedScene>();
-    currentParsed_->file = parsed.file;
-    currentParsed_->localTemplates = std::move(parsed.localTemplates);
-    currentParsed_->doc = std::move(parsed.doc);
-    currentParsed_->checked = true;
+    // Shared, not moved apart: the library hands the same checked scene to the next load of
+    // the same bytes (a restart, the next level).
+    currentParsed_ = std::move(parsed);
     content_.build(*currentParsed_, *scene_);
     trace("scene_activate", [&](nlohmann::json& f) {
         f["scene"] = sceneName;
@@ -191,7 +187,7 @@ void Engine::processSceneLoads() {
         for (auto& l : loads_)
             if (l != activating && !l->done_ && !l->failed()) rest.push_back(l);
         loads_ = std::move(rest);
-        if (activate(activating->sceneName_, *activating->parsed_, &error)) {
+        if (activate(activating->sceneName_, activating->parsed_, &error)) {
             activating->progress_ = 1.0f;
             activating->done_ = true;
         } else {
@@ -213,8 +209,7 @@ void Engine::processSceneLoads() {
             diag::error("scene", "no scene named \"" + sync + "\"");
             return;
         }
-        std::shared_ptr<ParsedScene> parsed = content_.parseFile(file);
-        if (!activate(sync, *parsed, &error)) diag::error("scene", error);
+        if (!activate(sync, content_.parseFile(file), &error)) diag::error("scene", error);
     }
 }
 

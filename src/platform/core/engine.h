@@ -81,8 +81,8 @@ public:
     // Builds the first scene now; false with a message when its content is bad.
     bool startWith(std::string_view sceneName, std::string* error);
     // Builds an already parsed scene now (tests and tools); false with a message when bad.
-    bool startWithParsed(std::string_view sceneName, ParsedScene& parsed, std::string* error) {
-        return activate(std::string(sceneName), parsed, error);
+    bool startWithParsed(std::string_view sceneName, std::shared_ptr<ParsedScene> parsed, std::string* error) {
+        return activate(std::string(sceneName), std::move(parsed), error);
     }
     // Replaces the current scene at the end of this frame.
     void loadScene(std::string_view name);
@@ -141,11 +141,11 @@ private:
     std::vector<BuildListEntry> buildList_;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::string pendingSyncLoad_;
-    std::shared_ptr<ParsedScene> currentParsed_;  // keeps the scene's own templates alive
+    std::shared_ptr<ParsedScene> currentParsed_;  // the scene's file: its own templates live in it
     std::function<void(const std::string&)> sceneStartObserver_;
 
     void processSceneLoads();
-    bool activate(const std::string& sceneName, const ParsedScene& parsed, std::string* error);
+    bool activate(const std::string& sceneName, std::shared_ptr<ParsedScene> parsed, std::string* error);
     std::shared_ptr<SceneLoad> failedLoad(std::string name, std::string error);
 };
 

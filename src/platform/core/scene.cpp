@@ -26,6 +26,7 @@ void Scene::teardown() {
     while (!rootView_.empty()) destroyNow(*rootView_.front());
     roots_.clear();
     rootView_.clear();
+    ++structureVersion_;
     destroyObjects_.clear();
     destroyComponents_.clear();
     startQueue_.clear();
@@ -39,6 +40,7 @@ std::unique_ptr<SceneObject> Scene::makeDetached(std::string name) { return std:
 SceneObject& Scene::attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     assert(object && !object->parent_ && !object->isRoot_ && "attach of an object already in the tree");
     SceneObject& o = *object;
+    ++structureVersion_;
     if (parent) {
         o.parent_ = parent;
         parent->childView_.push_back(&o);
@@ -302,6 +304,7 @@ void Scene::destroyNow(SceneObject& object) {
 }
 
 std::unique_ptr<SceneObject> Scene::take(SceneObject& object) {
+    ++structureVersion_;
     std::unique_ptr<SceneObject> owned;
     auto pull = [&](auto& owners, auto& view) {
         auto it = std::find_if(owners.begin(), owners.end(), [&](const auto& p) { return p.get() == &object; });
@@ -425,6 +428,7 @@ Scene::StepListSizes Scene::stepListSizes() const {
 }
 
 std::size_t Scene::objectCount() const {
+    if (countedVersion_ == structureVersion_) return count_;
     std::size_t n = 0;
     std::vector<const SceneObject*> stack(rootView_.begin(), rootView_.end());
     while (!stack.empty()) {
@@ -433,6 +437,8 @@ std::size_t Scene::objectCount() const {
         ++n;
         for (const SceneObject* c : o->children()) stack.push_back(c);
     }
+    countedVersion_ = structureVersion_;
+    count_ = n;
     return n;
 }
 

@@ -4,6 +4,7 @@
 // compacted after the pass, destruction is queued and flushed once per frame.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -53,7 +54,9 @@ public:
     SceneObject* findPath(std::string_view path) const;
     template <class T> T* findObjectOfType() const;
 
-    std::size_t objectCount() const;
+    std::size_t objectCount() const;  // counted again only after the tree changed
+    // Bumped whenever an object joins or leaves the tree or moves within it.
+    std::uint64_t structureVersion() const { return structureVersion_; }
     struct StepListSizes {
         std::size_t physics, frame, late;
     };
@@ -87,6 +90,9 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<ObjectRef> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::uint64_t structureVersion_ = 0;
+    mutable std::uint64_t countedVersion_ = ~0ull;
+    mutable std::size_t count_ = 0;
     bool tearingDown_ = false;
     bool tornDown_ = false;
 

@@ -61,6 +61,7 @@ Transform* Transform::parent() const {
 void Transform::invalidate() {
     dirty_ = true;
     ++version_;
+    ++changes_;
     for (SceneObject* child : owner_.children()) child->transform().invalidate();
 }
 

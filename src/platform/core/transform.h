@@ -3,6 +3,8 @@
 // Euler angles are degrees applied z, then x, then y (yaw outermost).
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -62,6 +64,9 @@ public:
 
     // Bumped on every change of this or an ancestor; systems compare it to skip work.
     std::uint64_t version() const { return version_; }
+    // Bumped on every change of any transform: a system that finds it unchanged knows that
+    // nothing moved and need not look at each of its transforms.
+    static std::uint64_t changes() { return changes_; }
 
     // Called by the hierarchy when the parent changes: cached world values are stale.
     void invalidate();
@@ -75,6 +80,7 @@ private:
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     std::uint64_t version_ = 0;
+    static inline std::uint64_t changes_ = 0;
 
     void refresh() const;
 };

@@ -49,6 +49,14 @@ void applyBodySettings(BodyRecord& r, const Rigidbody& rb) {
         b->setGravity(rb.useGravity() ? r.gravity : btVector3(0, 0, 0));
         b->setAngularFactor(btVector3(rb.freezeRotationX() ? 0.0f : 1.0f, rb.freezeRotationY() ? 0.0f : 1.0f,
                                       rb.freezeRotationZ() ? 0.0f : 1.0f));
+        const SleepSettings& sleep = r.world->world.sleep();
+        b->setSleepingThresholds(sleep.linear, sleep.angular);
+        // A car never sleeps (its wheels must keep reading the ground); other bodies as asked.
+        const bool awakeAlways = !rb.canSleep() || r.vehicle;
+        if (awakeAlways)
+            b->forceActivationState(DISABLE_DEACTIVATION);
+        else if (b->getActivationState() == DISABLE_DEACTIVATION)
+            b->forceActivationState(ACTIVE_TAG);
     }
     if (rb.collisionDetection() != CollisionDetection::Discrete && r.body->getCollisionShape()) {
         btVector3 lo, hi;
@@ -67,9 +75,11 @@ void applyBodySettings(BodyRecord& r, const Rigidbody& rb) {
 // ---- registration ----
 
 void PhysicsSystem::addCollider(Collider& c) {
-    if (world_->colliders.insert(&c).second) world_->serials[&c] = world_->nextSerial++;
+    world_->colliders.insert(&c);
     world_->dirtyColliders.insert(&c);
 }
+
+void PhysicsSystem::noteMoveTarget() { world_->movesPending = true; }
 
 void PhysicsSystem::removeCollider(Collider& c) {
     World& w = *world_;
@@ -82,11 +92,10 @@ void PhysicsSystem::removeCollider(Collider& c) {
                 if (child == &c) child = nullptr;
             w.dirtyBodies.insert(r->rigidbody);
         } else {
-            w.destroyRecord(w.serialOf(&c));
+            w.destroyRecord(r);
         }
     }
     c.setRecord(nullptr, -1);
-    w.serials.erase(&c);
 }
 
 void PhysicsSystem::colliderChanged(Collider& c) {
@@ -95,8 +104,9 @@ void PhysicsSystem::colliderChanged(Collider& c) {
 
 void PhysicsSystem::addRigidbody(Rigidbody& rb) {
     World& w = *world_;
-    if (w.rigidbodies.insert(&rb).second) w.serials[&rb] = w.nextSerial++;
+    w.rigidbodies.insert(&rb);
     w.dirtyBodies.insert(&rb);
+    w.movesPending = true;  // a move asked for before it was enabled
     for (Collider* c : rb.object().getComponentsInChildren<Collider>(false))
         if (w.colliders.count(c)) w.dirtyColliders.insert(c);
     w.wheelsDirty = true;
@@ -106,7 +116,7 @@ void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
     World& w = *world_;
     if (!w.rigidbodies.erase(&rb)) return;
     w.dirtyBodies.erase(&rb);
-    if (BodyRecord* r = w.bodyOf(&rb)) {
+    if (BodyRecord* r = rb.record()) {
         for (Collider* c : r->children)
             if (c) {
                 c->setRecord(nullptr, -1);
@@ -114,11 +124,10 @@ void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
             }
         if (r->vehicle)
             for (WheelCollider* wheel : r->vehicle->wheels) wheel->attachVehicle(nullptr, -1);
+        w.destroyRecord(r);
     }
-    for (auto& [key, rec] : w.records)
+    for (const auto& rec : w.records)
         if (rec->kind == RecordKind::Follower && rec->rigidbody == &rb) w.dirtyColliders.insert(rec->collider);
-    w.destroyRecord(w.serialOf(&rb));
-    w.serials.erase(&rb);
     rb.setRecord(nullptr);
     w.wheelsDirty = true;
 }
@@ -145,13 +154,6 @@ std::size_t PhysicsSystem::bodyCount() const { return world_->records.size(); }
 
 namespace {
 
-template <class T>
-std::vector<T*> bySerial(const World& w, const std::unordered_set<T*>& set) {
-    std::vector<T*> out(set.begin(), set.end());
-    std::sort(out.begin(), out.end(), [&w](const T* a, const T* b) { return w.serialOf(a) < w.serialOf(b); });
-    return out;
-}
-
 void placeFixed(World& w, Collider& c, Rigidbody* rider) {
     auto rec = std::make_unique<BodyRecord>();
     rec->kind = rider ? RecordKind::Follower : RecordKind::Static;
@@ -162,7 +164,7 @@ void placeFixed(World& w, Collider& c, Rigidbody* rider) {
     rec->layer = c.layer();
     const Transform& t = c.transform();
     rec->builtScale = t.lossyScale();
-    rec->shapes.push_back(buildShape(c.shapeDesc(), rec->builtScale));
+    rec->shapes.push_back(buildShape(c.shapeDesc(), rec->builtScale, w.shapes));
     ShapeHolder& sh = rec->shapes.back();
     if (!sh.shape) return;  // nothing to collide with yet (an empty mesh)
     rec->body = makeFixedBody(sh.shape.get(), rec.get(), rider != nullptr, rec->trigger);
@@ -172,13 +174,13 @@ void placeFixed(World& w, Collider& c, Rigidbody* rider) {
     rec->builtRevision = c.revision();
     w.world.addRigidBody(rec->body.get());
     c.setRecord(rec.get(), 0);
-    w.records[w.serialOf(&c)] = std::move(rec);
+    w.add(std::move(rec));
 }
 
 void buildBody(World& w, Rigidbody& rb) {
     btVector3 linear = toBt(rb.pendingVelocity()), angular = toBt(rb.pendingAngularVelocity());
     bool sleeping = false;
-    if (BodyRecord* old = w.bodyOf(&rb)) {
+    if (BodyRecord* old = rb.record()) {
         if (old->body) {
             linear = old->body->getLinearVelocity();
             angular = old->body->getAngularVelocity();
@@ -186,7 +188,8 @@ void buildBody(World& w, Rigidbody& rb) {
         }
         if (old->vehicle)
             for (WheelCollider* wheel : old->vehicle->wheels) wheel->attachVehicle(nullptr, -1);
-        w.destroyRecord(w.serialOf(&rb));
+        w.destroyRecord(old);
+        rb.setRecord(nullptr);
         w.wheelsDirty = true;
     }
     auto rec = std::make_unique<BodyRecord>();
@@ -201,7 +204,7 @@ void buildBody(World& w, Rigidbody& rb) {
     std::vector<btTransform> locals;
     for (Collider* c : rb.object().getComponentsInChildren<Collider>(false)) {
         if (!w.colliders.count(c) || c->isTrigger() || c->attachedRigidbody() != &rb) continue;
-        ShapeHolder sh = buildShape(c->shapeDesc(), c->transform().lossyScale());
+        ShapeHolder sh = buildShape(c->shapeDesc(), c->transform().lossyScale(), w.shapes);
         if (!sh.shape) continue;
         locals.push_back(relativePose(bt, c->transform()) * sh.offset);
         rec->children.push_back(c);
@@ -245,6 +248,8 @@ void buildBody(World& w, Rigidbody& rb) {
     btRigidBody& b = *rec->body;
     b.setUserPointer(rec.get());
     b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // With the same inertia about every axis (a cube, a ball) there is no gyroscopic torque.
+    if (inertia.x() == inertia.y() && inertia.y() == inertia.z()) b.setFlags(b.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (!rec->dynamic) {
         b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setActivationState(DISABLE_DEACTIVATION);
@@ -261,7 +266,7 @@ void buildBody(World& w, Rigidbody& rb) {
     rec->seenVersion = bt.version();
     for (std::size_t i = 0; i < rec->children.size(); ++i) rec->children[i]->setRecord(rec.get(), static_cast<int>(i));
     rb.setRecord(rec.get());
-    w.records[w.serialOf(&rb)] = std::move(rec);
+    w.add(std::move(rec));
 }
 
 }  // namespace
@@ -269,11 +274,7 @@ void buildBody(World& w, Rigidbody& rb) {
 void PhysicsSystem::sync() {
     World& w = *world_;
     if (w.dirtyColliders.empty() && w.dirtyBodies.empty() && !w.wheelsDirty) return;
-    // Built in the order they joined, not the sets' address order: the order bodies enter Bullet's world
-    // decides the order its solver meets them, so a run with the same inputs plays the same.
-    std::vector<Collider*> colliders = bySerial(w, w.dirtyColliders);
-    w.dirtyColliders.clear();
-    for (Collider* c : colliders) {
+    for (Collider* c : w.dirtyColliders.take()) {
         if (!w.colliders.count(c)) continue;
         Rigidbody* rb = c->attachedRigidbody();
         if (rb && !w.rigidbodies.count(rb)) rb = nullptr;
@@ -281,7 +282,7 @@ void PhysicsSystem::sync() {
             if (r->kind == RecordKind::Body) {
                 w.dirtyBodies.insert(r->rigidbody);
             } else {
-                w.destroyRecord(w.serialOf(c));
+                w.destroyRecord(r);
             }
             c->setRecord(nullptr, -1);
         }
@@ -292,9 +293,7 @@ void PhysicsSystem::sync() {
         else
             w.dirtyBodies.insert(rb);
     }
-    std::vector<Rigidbody*> bodies = bySerial(w, w.dirtyBodies);
-    w.dirtyBodies.clear();
-    for (Rigidbody* rb : bodies)
+    for (Rigidbody* rb : w.dirtyBodies.take())
         if (w.rigidbodies.count(rb)) buildBody(w, *rb);
     if (w.wheelsDirty) rebuildVehicles();
 }

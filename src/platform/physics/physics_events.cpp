@@ -1,8 +1,7 @@
 // PhysicsSystem's events: touching pairs read from Bullet's contact manifolds
 // after each step, turned into trigger enter / stay / exit and collision enter,
 // and delivered to every component of the objects involved.
-#include <algorithm>
-#include <tuple>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/scene_object.h"
@@ -80,18 +79,31 @@ void sendCollision(Collider& self, const Ref<Collider>& other, glm::vec3 point, 
     });
 }
 
-btVector3 velocityAt(const btCollisionObject* o, const btVector3& point) {
+// A body's velocity at a point before this step (a body asleep when it began stood still).
+btVector3 velocityAt(const btCollisionObject* o, const btVector3& point, std::uint64_t step) {
     const auto* r = static_cast<const BodyRecord*>(o->getUserPointer());
     if (!r || r->kind != RecordKind::Body || !r->body) return {0, 0, 0};
     const btVector3 rel = point - r->body->getCenterOfMassPosition();
-    if (r->dynamic) return r->preLinear + r->preAngular.cross(rel);
+    if (r->dynamic) return r->preStep == step ? r->preLinear + r->preAngular.cross(rel) : btVector3(0, 0, 0);
     return r->body->getLinearVelocity() + r->body->getAngularVelocity().cross(rel);
 }
 
 }  // namespace
 
-void PhysicsSystem::deliverEvents() {
+void PhysicsSystem::deliverEvents(bool stepped) {
     World& w = *world_;
+    std::vector<TriggerEvent> triggers;
+    if (!stepped) {
+        // The world stood still: every pair still touches, nothing new began.
+        for (const PairState& s : w.pairs.list)
+            if (s.trigger) triggers.push_back({s.a, s.b, TriggerPhase::Stay});
+        for (const TriggerEvent& e : triggers) {
+            if (Collider* a = e.a.get()) sendTrigger(*a, e.b, e.phase);
+            if (Collider* b = e.b.get()) sendTrigger(*b, e.a, e.phase);
+        }
+        return;
+    }
+    const std::uint64_t step = steps_ - 1;  // the step just taken
     w.scratch.clear();
     std::vector<CollisionEvent> collisions;
     const int manifolds = w.dispatcher.getNumManifolds();
@@ -113,32 +125,26 @@ void PhysicsSystem::deliverEvents() {
             Collider* c1 = w.colliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const std::uint64_t key = pairKey(c0->slotIndex(), c1->slotIndex());
-            auto [it, fresh] = w.scratch.try_emplace(key);
+            bool fresh = false;
+            PairState& state = w.scratch.add(key, fresh);
             if (fresh) {
-                it->second = PairState{c0, c1, trigger};
-                if (!trigger && !w.pairs.count(key)) {
+                state.a = c0;
+                state.b = c1;
+                state.trigger = trigger;
+                if (!trigger && !w.pairs.has(key)) {
                     const btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
                     collisions.push_back({c0, c1, toGlm(p), toGlm(pt.m_normalWorldOnB),
-                                          toGlm(velocityAt(o0, pt.getPositionWorldOnA()) - velocityAt(o1, p))});
+                                          toGlm(velocityAt(o0, pt.getPositionWorldOnA(), step) - velocityAt(o1, p, step))});
                 }
             }
             if (single) break;
         }
     }
-    std::vector<TriggerEvent> triggers;
-    for (auto& [key, s] : w.scratch)
-        if (s.trigger) triggers.push_back({s.a, s.b, w.pairs.count(key) ? TriggerPhase::Stay : TriggerPhase::Enter});
-    for (auto& [key, s] : w.pairs)
-        if (s.trigger && !w.scratch.count(key)) triggers.push_back({s.a, s.b, TriggerPhase::Exit});
-    std::swap(w.pairs, w.scratch);
-    // Heard in the order the colliders joined the world, not the pair table's hash order.
-    std::sort(triggers.begin(), triggers.end(), [&w](const TriggerEvent& x, const TriggerEvent& y) {
-        const auto order = [&w](const TriggerEvent& e) {
-            const std::uint64_t a = w.serialOf(e.a.get()), b = w.serialOf(e.b.get());
-            return std::make_tuple(std::min(a, b), std::max(a, b), static_cast<int>(e.phase));
-        };
-        return order(x) < order(y);
-    });
+    for (const PairState& s : w.scratch.list)
+        if (s.trigger) triggers.push_back({s.a, s.b, w.pairs.has(s.key) ? TriggerPhase::Stay : TriggerPhase::Enter});
+    for (const PairState& s : w.pairs.list)
+        if (s.trigger && !w.scratch.has(s.key)) triggers.push_back({s.a, s.b, TriggerPhase::Exit});
+    w.pairs.swap(w.scratch);
 
     for (const TriggerEvent& e : triggers) {
         if (Collider* a = e.a.get()) sendTrigger(*a, e.b, e.phase);
@@ -153,17 +159,16 @@ void PhysicsSystem::deliverEvents() {
 
 void PhysicsSystem::dropPairsOf(Collider& c) {
     World& w = *world_;
-    std::vector<Ref<Collider>> others;
-    for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-        const PairState& s = it->second;
-        if (s.a == &c || s.b == &c) {
-            if (s.trigger) others.push_back(s.a == &c ? s.b : s.a);
-            it = w.pairs.erase(it);
-        } else {
-            ++it;
-        }
+    if (unloading_) {  // everything goes and nothing is told
+        w.pairs.clear();
+        return;
     }
-    if (unloading_) return;
+    std::vector<Ref<Collider>> others;
+    w.pairs.dropIf([&](const PairState& s) {
+        if (s.a != &c && s.b != &c) return false;
+        if (s.trigger) others.push_back(s.a == &c ? s.b : s.a);
+        return true;
+    });
     // Leaving the world inside a trigger is leaving the trigger: both sides hear it.
     const Ref<Collider> self(&c);
     for (const Ref<Collider>& other : others) {

@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/detail/bullet_world.h"
+#include "platform/physics/detail/ray_plane.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 
@@ -48,7 +49,20 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const World& w, btVector3 a, btVector3 b, std::uint32_t m, bool it, bool everything)
         : world(w), mask(m), ignoreTriggers(it), all(everything), from(a), to(b) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyPasses(proxy, mask, ignoreTriggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!proxyPasses(proxy, mask, ignoreTriggers)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        bool hit = false;
+        btScalar fraction = 1;
+        btVector3 normal;
+        if (!rayAgainstPlane(*o, from, to, hit, fraction, normal)) return true;
+        // The ground plane: taken here (this callback is the only place that sees it first).
+        if (hit && fraction < m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult result(o, nullptr, normal, fraction);
+            const_cast<RayCallback*>(this)->addSingleResult(result, true);
+        }
+        return false;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = world.colliderOf(r.m_collisionObject, childOf(r.m_localShapeInfo));
@@ -187,7 +201,7 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(glm::vec3 centre, float radi
 void PhysicsSystem::addExplosionForce(Rigidbody& body, float force, glm::vec3 centre, float radius, float upwardsModifier,
                                       ForceMode mode) {
     sync();
-    BodyRecord* rec = world_->bodyOf(&body);
+    BodyRecord* rec = body.record();
     if (!rec || !rec->dynamic || radius <= 0.0f) return;
     // The body's point nearest the blast.
     glm::vec3 nearest = body.worldCenterOfMass();

@@ -30,6 +30,7 @@ void registerPhysicsTypes(Registry& r) {
         .field("angularDrag", &Rigidbody::angularDrag_)
         .field("useGravity", &Rigidbody::useGravity_)
         .field("isKinematic", &Rigidbody::isKinematic_)
+        .field("canSleep", &Rigidbody::canSleep_)
         .field("collisionDetection", &Rigidbody::detectionMode_)  // 0 discrete, 1 continuous, 2 speculative
         .field("freezeRotationX", &Rigidbody::freezeX_)
         .field("freezeRotationY", &Rigidbody::freezeY_)

@@ -1,6 +1,11 @@
 // PhysicsSystem: the fixed step (push, step, write back, events) and settings.
 #include "platform/physics/physics_system.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -12,14 +17,15 @@ namespace platform {
 
 using namespace detail;
 
-PhysicsSystem::PhysicsSystem() : world_(std::make_unique<World>()) {
+PhysicsSystem::PhysicsSystem(PhysicsOptions options) : world_(std::make_unique<World>()) {
     layerMasks_.fill(kAllLayers);
     world_->filter.layerMasks = layerMasks_.data();
+    setThreadCount(options.threads);
 }
 
 PhysicsSystem::~PhysicsSystem() {
     // Components that outlive us must not call back.
-    for (auto& [key, rec] : world_->records) {
+    for (const auto& rec : world_->records) {
         if (rec->kind == RecordKind::Body) {
             rec->rigidbody->setRecord(nullptr);
             for (Collider* c : rec->children)
@@ -36,7 +42,7 @@ glm::vec3 PhysicsSystem::gravity() const { return toGlm(world_->world.getGravity
 
 void PhysicsSystem::setGravity(glm::vec3 g) {
     world_->world.setGravity(toBt(g));
-    for (auto& [key, rec] : world_->records)
+    for (const auto& rec : world_->records)
         if (rec->kind == RecordKind::Body) {
             rec->gravity = toBt(g);
             applyBodySettings(*rec, *rec->rigidbody);
@@ -120,7 +126,7 @@ void PhysicsSystem::setLayerCollision(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
-    for (auto& [key, rec] : world_->records)
+    for (const auto& rec : world_->records)
         if (rec->body && rec->body->getBroadphaseHandle()) world_->world.refreshBroadphaseProxy(rec->body.get());
 }
 
@@ -131,17 +137,52 @@ bool PhysicsSystem::layersCollide(int a, int b) const {
 
 // ---- the step ----
 
-void PhysicsSystem::sceneUnloading(Engine&, Scene&) { unloading_ = true; }
+void PhysicsSystem::sceneUnloading(Engine&, Scene&) {
+    unloading_ = true;
+    world_->unloading = true;
+}
 
 void PhysicsSystem::sceneActivated(Engine&, Scene&) {
     unloading_ = false;
+    world_->unloading = false;
     world_->pairs.clear();
+}
+
+int PhysicsSystem::threadsForCores(int cores) {
+    // One core is left to the rest of the game (and to a software renderer's threads); past
+    // four threads the islands of a game scene no longer go faster.
+    return cores >= 4 ? std::min(4, cores - 1) : 1;
+}
+
+int PhysicsSystem::automaticThreadCount() {
+    // The cores this process may run on (taskset narrows them), not all the machine has.
+    cpu_set_t set;
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = CPU_COUNT(&set);
+    return threadsForCores(cores);
+}
+
+void PhysicsSystem::setThreadCount(int threads) {
+    const int n = threads <= 0 ? automaticThreadCount() : std::min(threads, 16);
+    if (n == threadCount()) return;
+    world_->setThreads(n);
+}
+
+int PhysicsSystem::threadCount() const { return world_->pool ? world_->pool->threads() : 1; }
+
+PhysicsSystem::StepStats PhysicsSystem::lastStep() const {
+    const StepWorld& w = world_->world;
+    return {w.simulated().size(), w.islandsSolved(), !lastStepRan_};
 }
 
 void PhysicsSystem::pushTransforms() {
     World& w = *world_;
-    for (auto& [key, up] : w.records) {
-        BodyRecord& r = *up;
+    // Nothing moved anywhere since the last look and no kinematic move is waiting: nothing to push.
+    if (Transform::changes() == w.seenChanges && !w.movesPending) return;
+    w.movesPending = false;
+    std::vector<const btCollisionObject*> movedStatics;
+    for (std::size_t k = 0; k < w.records.size(); ++k) {
+        BodyRecord& r = *w.records[k];
         if (!r.body) continue;
         if (r.kind != RecordKind::Body) {
             const Transform& t = r.collider->transform();
@@ -154,8 +195,11 @@ void PhysicsSystem::pushTransforms() {
             r.body->setWorldTransform(toBt(t.position(), t.rotation()) * r.shapes[0].offset);
             if (r.kind == RecordKind::Static) {
                 r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
-                w.world.updateSingleAabb(r.body.get());
+                movedStatics.push_back(r.body.get());
+            } else {
+                w.world.noteKinematicMove();
             }
+            w.world.updateSingleAabb(r.body.get());
             continue;
         }
         Rigidbody& rb = *r.rigidbody;
@@ -163,20 +207,30 @@ void PhysicsSystem::pushTransforms() {
         glm::vec3 p;
         glm::quat q;
         if (rb.takeMoveTarget(p, q)) {
+            // Put elsewhere by game code before this move (a path follower placing its car at
+            // the path's start, then moving on): the move starts from there.
+            if (t.version() != r.seenVersion && !r.dynamic)
+                r.body->setInterpolationWorldTransform(toBt(t.position() + t.rotation() * r.com, t.rotation()));
             r.body->setWorldTransform(toBt(p + q * r.com, q));
             r.movedPosition = p;
             r.movedRotation = q;
             r.moved = true;
-            if (r.dynamic) r.body->activate(true);
+            w.moved.push_back(&rb);
+            if (r.dynamic)
+                r.body->activate(true);
+            else
+                w.world.noteKinematicMove();
         } else if (t.version() != r.seenVersion) {
-            // Moved by game code: a teleport, velocity kept. Bullet takes a kinematic body's
-            // velocity from where it was to where it is, so a kinematic body too starts the step
-            // from its new place: a teleport is no motion (a car set on its path 100 m away
-            // would otherwise strike what stands there at thousands of m/s).
+            // Moved by game code: a teleport. A dynamic body keeps its velocity; a kinematic one
+            // arrives still (its speed comes from its moves, and a jump across the city taken as
+            // one step's motion would throw whatever it lands beside).
             r.seenVersion = t.version();
             r.body->setWorldTransform(toBt(t.position() + t.rotation() * r.com, t.rotation()));
             r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
-            if (r.dynamic) r.body->activate(true);
+            if (r.dynamic)
+                r.body->activate(true);
+            else
+                w.world.noteKinematicMove();
             w.world.updateSingleAabb(r.body.get());
         }
         // A part moved relative to its body (crouch, a re-parented part): rebuild the shape.
@@ -195,45 +249,62 @@ void PhysicsSystem::pushTransforms() {
                     w.dirtyBodies.insert(&rb);
             }
         }
-        if (r.dynamic) {
-            r.preLinear = r.body->getLinearVelocity();
-            r.preAngular = r.body->getAngularVelocity();
-        }
     }
+    w.wakeTouching(movedStatics);
+    w.seenChanges = Transform::changes();
 }
 
-void PhysicsSystem::writeBack() {
-    for (auto& [key, up] : world_->records) {
-        BodyRecord& r = *up;
-        if (r.kind != RecordKind::Body || !r.body) continue;
-        Transform& t = r.rigidbody->transform();
-        if (r.dynamic) {
-            if (!r.body->isActive() && !r.moved) continue;
-            const btTransform& wt = r.body->getWorldTransform();
-            const glm::quat q = glm::normalize(toGlm(wt.getRotation()));
-            t.setPositionAndRotation(toGlm(wt.getOrigin()) - q * r.com, q);
-        } else if (r.moved) {
-            t.setPositionAndRotation(r.movedPosition, r.movedRotation);
-        } else {
-            continue;
-        }
-        r.moved = false;
-        r.seenVersion = t.version();
-        for (std::size_t i = 0; i < r.children.size(); ++i)
-            if (r.children[i]) r.childVersions[i] = r.children[i]->transform().version();
+namespace {
+// Writes a simulated body's pose (or a kinematic move) back to its transform.
+void writePose(BodyRecord& r) {
+    Transform& t = r.rigidbody->transform();
+    if (r.dynamic) {
+        const btTransform& wt = r.body->getWorldTransform();
+        const glm::quat q = glm::normalize(toGlm(wt.getRotation()));
+        t.setPositionAndRotation(toGlm(wt.getOrigin()) - q * r.com, q);
+    } else {
+        t.setPositionAndRotation(r.movedPosition, r.movedRotation);
     }
+    r.moved = false;
+    r.seenVersion = t.version();
+    for (std::size_t i = 0; i < r.children.size(); ++i)
+        if (r.children[i]) r.childVersions[i] = r.children[i]->transform().version();
+}
+}  // namespace
+
+void PhysicsSystem::writeBack() {
+    World& w = *world_;
+    for (btRigidBody* b : w.world.simulated()) {
+        auto* r = static_cast<BodyRecord*>(b->getUserPointer());
+        if (r && r->kind == RecordKind::Body) writePose(*r);
+    }
+    // Kinematic moves (a rebuilt body has dropped its move: its record is new).
+    for (Rigidbody* rb : w.moved)
+        if (BodyRecord* r = rb->record(); r && r->moved) writePose(*r);
+    w.moved.clear();
 }
 
 void PhysicsSystem::physicsStep(Engine&, double dt) {
+    World& w = *world_;
     sync();
     pushTransforms();
     sync();  // anything pushTransforms found out of shape
     pushVehicles();
-    world_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    w.world.beginStep();
+    // Velocities before the step, for the impact speeds of this step's collisions.
+    for (btRigidBody* b : w.world.awakeAtStart()) {
+        auto* r = static_cast<BodyRecord*>(b->getUserPointer());
+        if (!r) continue;
+        r->preLinear = b->getLinearVelocity();
+        r->preAngular = b->getAngularVelocity();
+        r->preStep = steps_;
+    }
+    const bool stepped = w.world.step(static_cast<btScalar>(dt));
+    lastStepRan_ = stepped;
     writeBack();
     readVehicles(dt);
     ++steps_;
-    deliverEvents();
+    deliverEvents(stepped);
 }
 
 }  // namespace platform

@@ -23,9 +23,16 @@ class WheelCollider;
 class Registry;
 namespace detail { struct World; }
 
+struct PhysicsOptions {
+    // Threads that step the world: 0 picks from the cores this process may use (several when
+    // there are four or more), 1 steps on the calling thread only. The result does not
+    // depend on the count.
+    int threads = 0;
+};
+
 class PhysicsSystem : public EngineSystem {
 public:
-    PhysicsSystem();
+    explicit PhysicsSystem(PhysicsOptions options = {});
     ~PhysicsSystem() override;
 
     // The running engine's physics system, or null.
@@ -70,9 +77,23 @@ public:
     int addExplosionForce(const std::vector<Collider*>& colliders, float force, glm::vec3 centre, float radius,
                           float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
+    // ---- threads ----
+    void setThreadCount(int threads);  // as PhysicsOptions::threads
+    int threadCount() const;
+    static int automaticThreadCount();          // threadsForCores(the cores this process may use)
+    static int threadsForCores(int cores);      // 1 below four cores, else up to 4 leaving one free
+
     // Brings the world up to date with the scene now (queries do it themselves).
     void sync();
     std::uint64_t stepCount() const { return steps_; }
+    // What the last step did: the bodies it moved, the islands it solved, and whether it was
+    // skipped because nothing was awake or moved.
+    struct StepStats {
+        std::size_t simulatedBodies = 0;
+        int islands = 0;
+        bool skipped = false;
+    };
+    StepStats lastStep() const;
     std::size_t bodyCount() const;  // objects in the world
 
     // ---- component side ----
@@ -85,6 +106,7 @@ public:
     void rigidbodyChanged(Rigidbody& rb);  // mass, kinematic, centre of mass...
     void addWheel(WheelCollider& w);
     void removeWheel(WheelCollider& w);
+    void noteMoveTarget();  // a kinematic move was asked for: the next step must look
 
     detail::World& world() { return *world_; }
 
@@ -93,13 +115,14 @@ private:
     std::array<std::uint32_t, kLayerCount> layerMasks_;
     std::uint64_t steps_ = 0;
     bool unloading_ = false;
+    bool lastStepRan_ = false;
 
     void pushTransforms();
     void writeBack();
     void rebuildVehicles();
     void pushVehicles();
     void readVehicles(double dt);
-    void deliverEvents();
+    void deliverEvents(bool stepped);  // stepped false: the world stood still
     void dropPairsOf(Collider& c);  // exits for a collider that leaves the world
 };
 

@@ -75,6 +75,10 @@ void Rigidbody::setCollisionDetection(CollisionDetection mode) {
     detectionMode_ = static_cast<int>(mode);
     refresh();
 }
+void Rigidbody::setCanSleep(bool on) {
+    canSleep_ = on;
+    refresh();
+}
 void Rigidbody::setFreezeRotation(bool x, bool y, bool z) {
     freezeX_ = x;
     freezeY_ = y;
@@ -209,11 +213,13 @@ glm::quat Rigidbody::rotation() const {
 void Rigidbody::movePosition(glm::vec3 p) {
     movePos_ = p;
     hasMovePos_ = true;
+    if (system_) system_->noteMoveTarget();
 }
 
 void Rigidbody::moveRotation(glm::quat q) {
     moveRot_ = glm::normalize(q);
     hasMoveRot_ = true;
+    if (system_) system_->noteMoveTarget();
 }
 
 bool Rigidbody::takeMoveTarget(glm::vec3& p, glm::quat& q) {

@@ -29,6 +29,10 @@ public:
     void setKinematic(bool on);
     CollisionDetection collisionDetection() const { return detection_; }
     void setCollisionDetection(CollisionDetection mode);
+    // Whether the body may fall asleep once it and what it rests on have been still a moment
+    // (a sleeping body costs nothing until something wakes it). Cars never sleep.
+    bool canSleep() const { return canSleep_; }
+    void setCanSleep(bool on);
 
     // World axes whose rotation is locked.
     bool freezeRotationX() const { return freezeX_; }
@@ -85,6 +89,7 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool canSleep_ = true;
     CollisionDetection detection_ = CollisionDetection::Discrete;
     int detectionMode_ = 0;  // authored form of detection_
     bool freezeX_ = false, freezeY_ = false, freezeZ_ = false;

@@ -1,4 +1,4 @@
-// Canvas: finding the root of a UI tree.
+// Canvas: the list of live canvases, finding the root of a UI tree.
 #include "platform/ui/canvas.h"
 
 #include "platform/core/engine.h"
@@ -7,6 +7,19 @@
 #include "platform/input/input_system.h"
 
 namespace platform {
+
+namespace {
+LiveList<Canvas>& liveCanvases() {
+    static LiveList<Canvas> list;
+    return list;
+}
+}  // namespace
+
+const LiveList<Canvas>& Canvas::live() { return liveCanvases(); }
+
+Canvas::~Canvas() { liveCanvases().remove(liveSlot_); }
+void Canvas::onEnable() { liveCanvases().add(*this, liveSlot_); }
+void Canvas::onDisable() { liveCanvases().remove(liveSlot_); }
 
 bool Canvas::isRoot() const {
     const SceneObject* p = object().parent();

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/live_list.h"
 #include "platform/ui/enum_codec.h"
 #include "platform/ui/ui_geometry.h"
 
@@ -39,6 +40,17 @@ public:
     float scaleFactor(glm::vec2 window) const { return canvasScaleFactor(window, referenceResolution, scaleMode); }
     // True for a canvas with no canvas above it (nested canvases lay out inside their parent).
     bool isRoot() const;
+
+    // Every canvas that is active and enabled now: the UI lays out from these instead of
+    // searching the scene for them each frame.
+    static const LiveList<Canvas>& live();
+
+    ~Canvas() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int liveSlot_ = -1;
 };
 
 // True when `c` sits under a canvas of player controls while play is held: it takes no

@@ -15,16 +15,20 @@ void ObjectivePointer::findNearest() {
     const SceneObject* p = player_.get();
     if (!p) return;
     const glm::vec3 from = p->transform().position();
-    float best = std::numeric_limits<float>::max();
-    for (const std::string& tag : tags)
-        for (SceneObject* o : scene().findAllWithTag(tag)) {
-            const glm::vec3 d = o->transform().position() - from;
-            const float d2 = d.x * d.x + d.z * d.z;
-            if (d2 < best) {
-                best = d2;
-                target_ = ObjectRef(o);
+    auto nearestOf = [&](const std::vector<std::string>& group) {
+        float best = std::numeric_limits<float>::max();
+        for (const std::string& tag : group)
+            for (SceneObject* o : scene().findAllWithTag(tag)) {
+                const glm::vec3 d = o->transform().position() - from;
+                const float d2 = d.x * d.x + d.z * d.z;
+                if (d2 < best) {
+                    best = d2;
+                    target_ = ObjectRef(o);
+                }
             }
-        }
+    };
+    nearestOf(firstTags);
+    if (!target_.get()) nearestOf(tags);
 }
 
 void ObjectivePointer::refreshIfDue(double realTime) {

@@ -1,5 +1,6 @@
 // ObjectivePointer: an arrow that points the player to the nearest thing to reach (the nearest
-// active object with one of its tags): at the screen's edge toward it while it is out of view,
+// active object with one of its tags; while anything with one of its first tags is active, the
+// nearest of those, so a level's targets to destroy come before the coins on the way): at the screen's edge toward it while it is out of view,
 // over it while it is in view, with its distance. The arrow stays inside the rects of the
 // pointer's children (laid out to leave the controls free), or its own rect without children.
 #pragma once
@@ -26,6 +27,7 @@ struct PointerPlacement {
 class ObjectivePointer : public Component {
 public:
     std::vector<std::string> tags;    // what counts as an objective
+    std::vector<std::string> firstTags; // pointed at before any of `tags` while one is active
     std::string playerTag = "Player"; // the first active object with it is the player
     Color color{1.0f, 0.82f, 0.15f, 1.0f};
     float size = 28.0f;               // arrow length, reference pixels

@@ -24,13 +24,26 @@
 namespace platform {
 namespace {
 
-void collectCanvases(SceneObject& o, std::vector<SceneObject*>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (const Canvas* c = o.getComponent<Canvas>(); c && c->enabled()) {
-        out.push_back(&o);
-        return;  // nested canvases lay out inside this one
+// Where an object stands in the scene's depth-first order: its place among the roots, then
+// among its parent's children, and so on down; comparing two of these compares the order.
+std::vector<std::size_t> treePlace(const SceneObject& o) {
+    std::vector<std::size_t> place;
+    for (const SceneObject* at = &o; at; at = at->parent()) {
+        // Children sit in a vector, the scene's roots in a deque.
+        auto placeIn = [&](const auto& siblings) {
+            return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin());
+        };
+        place.push_back(at->parent() ? placeIn(at->parent()->children()) : placeIn(at->scene().roots()));
     }
-    for (SceneObject* child : o.children()) collectCanvases(*child, out);
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+// A canvas inside another enabled canvas is laid out by that one.
+bool nested(const SceneObject& o) {
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        if (const Canvas* c = p->getComponent<Canvas>(); c && c->enabled()) return true;
+    return false;
 }
 
 void layoutTree(SceneObject& o, const ElementPlacement& here, int depth, std::vector<UiNode>& out) {
@@ -67,8 +80,25 @@ void UISystem::layout(Scene& scene) {
         if (d.x > 0 && d.y > 0) screen_ = {d.x, d.y};
     }
     nodes_.clear();
+    // The root canvases in scene order, found again only when canvases or the tree changed.
+    const LiveList<Canvas>& live = Canvas::live();
+    if (orderScene_ != &scene || orderCanvases_ != live.version() || orderTree_ != scene.structureVersion()) {
+        orderScene_ = &scene;
+        orderCanvases_ = live.version();
+        orderTree_ = scene.structureVersion();
+        std::vector<std::pair<std::vector<std::size_t>, SceneObject*>> placed;
+        live.forEach([&](Canvas& c) {
+            SceneObject& o = c.object();
+            if (&o.scene() == &scene && o.activeInHierarchy() && o.getComponent<Canvas>() == &c && !nested(o))
+                placed.emplace_back(treePlace(o), &o);
+        });
+        std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        rootCanvases_.clear();
+        for (const auto& [place, o] : placed) rootCanvases_.emplace_back(o);
+    }
     std::vector<SceneObject*> canvases;
-    for (SceneObject* root : scene.roots()) collectCanvases(*root, canvases);
+    for (const ObjectRef& r : rootCanvases_)
+        if (SceneObject* o = r.get()) canvases.push_back(o);
     // Camera canvases under overlays, then by sorting order; ties keep scene order.
     std::stable_sort(canvases.begin(), canvases.end(), [](SceneObject* a, SceneObject* b) {
         const Canvas* ca = a->getComponent<Canvas>();

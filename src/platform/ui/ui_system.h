@@ -6,6 +6,7 @@
 // the ImGui new-frame and render calls; headless runs never draw.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -163,6 +164,11 @@ private:
     bool wrapText_ = true;
     SignalPalette palette_ = SignalPalette::Standard;
     std::shared_ptr<bool> alive_;
+    // The root canvases in scene order, and what they were found from.
+    std::vector<ObjectRef> rootCanvases_;
+    const Scene* orderScene_ = nullptr;
+    std::uint64_t orderCanvases_ = ~0ull;
+    std::uint64_t orderTree_ = ~0ull;
 
     void handlePointers(Engine& engine);
     void releaseMouseKey();

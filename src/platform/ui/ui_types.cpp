@@ -80,6 +80,7 @@ void registerUiTypes(Registry& registry) {
         .field("markerRadius", &Minimap::markerRadius);
     registry.add<ObjectivePointer>("ObjectivePointer")
         .field("tags", &ObjectivePointer::tags)
+        .field("firstTags", &ObjectivePointer::firstTags)
         .field("playerTag", &ObjectivePointer::playerTag)
         .field("color", &ObjectivePointer::color)
         .field("size", &ObjectivePointer::size)

@@ -26,6 +26,7 @@ struct Window::Backend {
     SDL_GLContext context = nullptr;
     bool imguiSdl = false;
     bool imguiGl = false;
+    GLuint fontTexture = 0;  // the UI font atlas, one byte per texel
 };
 
 namespace {
@@ -34,6 +35,37 @@ double nowSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 std::filesystem::path settingsFile(const WindowOptions& o) { return o.dataDir / "window.json"; }
+
+// The font atlas is coverage only: one byte per texel read as white with that alpha, instead
+// of the backend's four (the atlas of twelve sizes is 4096 x 1024).
+GLuint uploadFontAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    GLint lastTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
+    return tex;
+}
+
+// Once the atlas is built (and on the GPU) neither the TTF files it copied for every size nor
+// its pixels are needed on this side again: the glyph metrics stay, so text can still be measured.
+void dropFontInputs() {
+    ImGui::GetIO().Fonts->ClearInputData();
+    ImGui::GetIO().Fonts->ClearTexData();
+}
 }  // namespace
 
 Window::Window(const WindowOptions& options) : options_(options), frameRateCap_(options.frameRateCap > 0 ? options.frameRateCap : 0) {}
@@ -105,15 +137,23 @@ void Window::initImGui() {
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
-    detail::loadUiFonts();
     if (backend_) {
         backend_->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(backend_->window, backend_->context);
         backend_->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
-    } else {
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas: text can be measured headless
+        if (backend_->imguiGl) {
+            // The backend's shaders now, while its own RGBA font texture is the tiny default
+            // one; then our fonts, in our one-byte texture in its place.
+            ImGui_ImplOpenGL3_CreateDeviceObjects();
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            io.Fonts->Clear();
+        }
     }
+    detail::loadUiFonts();
+    if (backend_ && backend_->imguiGl)
+        backend_->fontTexture = uploadFontAtlas();
+    else
+        io.Fonts->Build();  // headless: the atlas is built so that text can be measured
+    dropFontInputs();
 }
 
 Window::~Window() {
@@ -124,6 +164,7 @@ Window::~Window() {
     }
     saveSettings();
     if (backend_) {
+        if (backend_->fontTexture) glDeleteTextures(1, &backend_->fontTexture);
         if (backend_->imguiGl) ImGui_ImplOpenGL3_Shutdown();
         if (backend_->imguiSdl) ImGui_ImplSDL2_Shutdown();
     }

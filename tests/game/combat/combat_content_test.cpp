@@ -56,7 +56,7 @@ protected:
         parsed = content.parseFile("scenes/gameplay.json");
         ASSERT_EQ(parsed->error, "");
         std::string error;
-        ASSERT_TRUE(engine->startWithParsed("gameplay", *parsed, &error)) << error;
+        ASSERT_TRUE(engine->startWithParsed("gameplay", parsed, &error)) << error;
         step(1);
     }
 

@@ -3,6 +3,7 @@
 
 #include "platform/physics/physics_fixture.h"
 #include "platform/physics/recorder.h"
+#include "support/case_names.h"
 
 using namespace platform;
 using physicstest::EventRecorder;
@@ -284,6 +285,40 @@ TEST_F(PhysicsWorld, AKinematicBodySetSomewhereElseIsNoMotionAndStrikesNothingTh
     const glm::vec3 v = other.getComponent<Rigidbody>()->velocity();
     EXPECT_LT(glm::length(v), 10.0f) << "pushed apart, not thrown";
 }
+
+// A kinematic car put somewhere else by game code (a path follower placing it at its path's
+// start, and perhaps moving on from there in the same frame) arrives with no more speed than
+// its move: the jump is not a speed, and a crate beside where it lands is nudged apart at
+// most, never thrown.
+struct PutElsewhere {
+    const char* label;
+    float moveOn;  // metres moved on from the new place in the same frame (0: no move)
+};
+
+class KinematicPutElsewhere : public physicstest::PhysicsFixture, public ::testing::WithParamInterface<PutElsewhere> {};
+
+TEST_P(KinematicPutElsewhere, ArrivesWithOnlyItsMovesSpeed) {
+    scene();
+    ground();
+    SceneObject& crate = box("Crate", {0, 0.5f, 0});
+    SceneObject& car = box("Car", {130, 0.5f, 0}, {2, 1, 4});
+    auto* rb = car.getComponent<Rigidbody>();
+    rb->setKinematic(true);
+    physicsSteps(5);
+    const float move = GetParam().moveOn;
+    car.transform().setPosition({1.4f, 0.5f, 0});  // overlapping the crate a little
+    if (move > 0) rb->movePosition({1.4f + move, 0.5f, 0});
+    physicsSteps(1);
+    EXPECT_NEAR(rb->velocity().x, move / 0.02f, 1e-3f) << "130 m in one step is not a speed";
+    physicsSteps(25);
+    EXPECT_LT(glm::length(crate.getComponent<Rigidbody>()->velocity()), 5.0f);
+    EXPECT_GT(crate.transform().position().y, 0.3f) << "not pushed into the ground";
+    EXPECT_LT(glm::length(crate.transform().position()), 5.0f) << "not thrown";
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsWorld, KinematicPutElsewhere,
+                         ::testing::Values(PutElsewhere{"put there", 0.0f}, PutElsewhere{"put there and moved on", 0.05f}),
+                         testsupport::NameFromLabel());
 
 TEST_F(PhysicsWorld, SleepAndWake) {
     scene();

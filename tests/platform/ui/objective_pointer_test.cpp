@@ -66,8 +66,9 @@ class PointerTarget : public uitest::UiFixture {
 protected:
     ObjectivePointer* pointer = nullptr;
 
-    void open(bool withPlayer = true) {
+    void open(bool withPlayer = true, bool withTarget = false) {
         json objects = json::array();
+        if (withTarget) objects.push_back(at("Tank", "Extra", {0, 0, 200}));
         if (withPlayer) objects.push_back(at("Robot", "Player", {0, 0, 0}));
         objects.push_back(at("FormOff", "Player", {500, 0, 500}, false));
         objects.push_back(at("FarCoin", "coin", {0, 1, 80}));
@@ -78,7 +79,7 @@ protected:
         // On a screen canvas, as the HUD has it (the UI looks again each frame).
         json full = {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
         json pointerObject = {{"name", "Pointer"},
-                              {"components", json::array({full, {{"type", "ObjectivePointer"}, {"tags", {"coin", "checkpoint"}}}})}};
+                              {"components", json::array({full, {{"type", "ObjectivePointer"}, {"tags", {"coin", "checkpoint"}}, {"firstTags", {"Extra"}}}})}};
         objects.push_back({{"name", "HUD"},
                            {"components", json::array({{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}}})},
                            {"children", json::array({pointerObject})}});
@@ -111,6 +112,15 @@ TEST_F(PointerTarget, ATakenObjectiveIsReplacedAtTheNextFrame) {
     EXPECT_EQ(target(), "Beacon") << "kept until the next look";
     step(static_cast<int>(pointer->refreshSeconds * 60) + 2);
     EXPECT_EQ(target(), "FarCoin");
+}
+
+TEST_F(PointerTarget, ATargetToDestroyComesBeforeTheNearerCoins) {
+    open(true, true);
+    pointer->findNearest();
+    EXPECT_EQ(target(), "Tank") << "the level's target, though every coin is nearer";
+    obj("Tank")->setActive(false);
+    pointer->findNearest();
+    EXPECT_EQ(target(), "NearCoin") << "with the target gone the coins and beacons are the way again";
 }
 
 TEST_F(PointerTarget, NothingToPointFromWithoutAPlayer) {

@@ -1,10 +1,15 @@
 // Private to the physics backend: the Bullet world and what each scene collider
 // or body became in it. Never included by game code.
+//
+// Everything the world steps through is kept in the order it was built, never in an
+// order taken from addresses: the same scene and inputs give the same simulation in
+// every build and process.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +19,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/handle.h"
+#include "platform/physics/detail/contact_dispatcher.h"
+#include "platform/physics/detail/key_index.h"
+#include "platform/physics/detail/step_world.h"
+#include "platform/physics/detail/worker_pool.h"
 #include "platform/physics/physics_types.h"
 
 namespace platform {
@@ -31,9 +40,20 @@ inline btQuaternion toBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform toBt(glm::vec3 p, glm::quat q) { return btTransform(toBt(q), toBt(p)); }
 
+// Boxes, spheres, capsules and planes of the same size share one Bullet shape.
+class ShapeCache {
+public:
+    using Key = std::tuple<int, float, float, float, int>;  // kind, three sizes, axis
+    std::shared_ptr<btCollisionShape> find(const Key& key) const;
+    void keep(const Key& key, const std::shared_ptr<btCollisionShape>& shape);
+
+private:
+    mutable std::map<Key, std::weak_ptr<btCollisionShape>> shapes_;
+};
+
 // A built Bullet shape and the data it points into.
 struct ShapeHolder {
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
     std::vector<btScalar> vertexData;
     std::vector<int> indexData;
@@ -43,7 +63,7 @@ struct ShapeHolder {
 };
 
 // Builds the shape for a collider description at a world scale. Null shape for an empty mesh.
-ShapeHolder buildShape(const ShapeDesc& desc, glm::vec3 scale);
+ShapeHolder buildShape(const ShapeDesc& desc, glm::vec3 scale, ShapeCache& cache);
 
 enum class RecordKind {
     Static,    // a collider with no body: one fixed object
@@ -56,6 +76,7 @@ struct World;
 
 struct BodyRecord {
     RecordKind kind = RecordKind::Static;
+    std::size_t index = 0;             // place in World::records
     Collider* collider = nullptr;      // Static, Follower
     Rigidbody* rigidbody = nullptr;    // Body: its component; Follower: the body it rides on
     std::vector<Collider*> children;   // Body: compound child index -> collider (null once gone)
@@ -73,8 +94,9 @@ struct BodyRecord {
     glm::vec3 builtScale{1.0f};
     std::uint64_t seenVersion = ~0ull;
     std::uint64_t builtRevision = 0;
-    btVector3 preLinear{0, 0, 0};      // velocities before the last step (for impact speeds)
+    btVector3 preLinear{0, 0, 0};      // velocities before step `preStep` (for impact speeds)
     btVector3 preAngular{0, 0, 0};
+    std::uint64_t preStep = ~0ull;
     int layer = 0;
     bool trigger = false;
     bool dynamic = false;              // simulated (Body, not kinematic)
@@ -99,47 +121,106 @@ struct PairFilter : btOverlapFilterCallback {
 bool passesLayer(const BodyRecord* rec, std::uint32_t layerMask, bool ignoreTriggers);
 
 struct PairState {
+    std::uint64_t key = 0;
     Ref<Collider> a;
     Ref<Collider> b;
     bool trigger = false;
 };
 
+// The collider pairs touching after a step, in the order they were found.
+struct Touching {
+    std::vector<PairState> list;
+    KeyIndex at;  // key -> place in list
+
+    bool has(std::uint64_t key) const { return at.find(key) != KeyIndex::kNone; }
+    // The pair's state, added at the end when new.
+    PairState& add(std::uint64_t key, bool& fresh);
+    void clear();
+    void swap(Touching& other) noexcept;
+    // Drops every pair for which drop(pair) is true, keeping the order of the rest.
+    template <class F>
+    void dropIf(F&& drop) {
+        std::vector<PairState> kept;
+        for (PairState& p : list)
+            if (!drop(p)) kept.push_back(std::move(p));
+        list = std::move(kept);
+        at.clear();
+        for (std::uint32_t i = 0; i < list.size(); ++i) at.insert(list[i].key, i);
+    }
+};
+
+// Components waiting to be (re)built, in the order they asked; pointers serve only as keys.
+template <class T>
+class BuildQueue {
+public:
+    void insert(T* item) {
+        if (members_.insert(item).second) order_.push_back(item);
+    }
+    void erase(T* item) { members_.erase(item); }
+    bool empty() const { return members_.empty(); }
+    // The queued items in order, and an empty queue.
+    std::vector<T*> take() {
+        std::vector<T*> out;
+        out.reserve(members_.size());
+        for (T* item : order_)
+            if (members_.erase(item)) out.push_back(item);
+        order_.clear();
+        members_.clear();
+        return out;
+    }
+
+private:
+    std::vector<T*> order_;
+    std::unordered_set<T*> members_;
+};
+
+// Bullet's pools of contact manifolds and pair algorithms: a quarter of its default 4096 each
+// (touched up front, 4 MB resident whatever the scene); beyond them it allocates as it goes.
+inline btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct World {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    std::unique_ptr<WorkerPool> pool;  // null: one thread
+    btDefaultCollisionConfiguration config{poolSizes()};
+    ContactDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btSequentialImpulseConstraintSolver solver;  // Bullet's world wants one; StepWorld solves with its own
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+    ShapeCache shapes;
     std::unordered_set<std::uint64_t> ignored;  // collider slot pairs
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> ignoredPartners;  // slot -> the slots it ignores
 
-    // When each registered Collider and Rigidbody joined this world (1, 2, ...). Records are
-    // kept in that order, not by address or handle slot: every pass over the bodies (transforms
-    // in, vehicles, write-back), the order Bullet meets them and the order triggers are heard
-    // are then the same on every run that builds the same scene, in a fresh process or not.
-    std::uint64_t nextSerial = 1;
-    std::unordered_map<const void*, std::uint64_t> serials;
-    std::uint64_t serialOf(const void* owner) const {
-        auto it = serials.find(owner);
-        return it == serials.end() ? 0 : it->second;
-    }
-    std::map<std::uint64_t, std::unique_ptr<BodyRecord>> records;  // by the owner's serial
-    std::unordered_set<Collider*> colliders;     // registered (active and enabled)
+    std::vector<std::unique_ptr<BodyRecord>> records;  // in build order (a removal moves the last one in)
+    std::vector<BodyRecord*> vehicles;                 // the records that carry a car
+    std::unordered_set<Collider*> colliders;           // registered (active and enabled)
     std::unordered_set<Rigidbody*> rigidbodies;
     std::vector<WheelCollider*> wheels;
-    std::unordered_set<Collider*> dirtyColliders;
-    std::unordered_set<Rigidbody*> dirtyBodies;
+    BuildQueue<Collider> dirtyColliders;
+    BuildQueue<Rigidbody> dirtyBodies;
     bool wheelsDirty = false;
+    bool movesPending = false;             // a kinematic move target was set since the last step
+    std::vector<Rigidbody*> moved;         // bodies whose move target this step carries out
+    std::uint64_t seenChanges = ~0ull;     // Transform::changes() when the records were last looked at
 
-    std::unordered_map<std::uint64_t, PairState> pairs;  // touching last step
-    std::unordered_map<std::uint64_t, PairState> scratch;
+    Touching pairs;    // touching after the last step
+    Touching scratch;
 
     World();
     ~World();
 
-    void destroyRecord(std::uint64_t key);  // out of the world and freed (key: the owner's serial)
-    BodyRecord* bodyOf(Rigidbody* rb);
+    BodyRecord& add(std::unique_ptr<BodyRecord> record);
+    void destroyRecord(BodyRecord* record);  // out of the world and freed (what rested on it wakes)
+    // Wakes the sleeping bodies that touch any of these objects: nothing stays asleep on a
+    // support that moved or went away.
+    void wakeTouching(const std::vector<const btCollisionObject*>& objects);
+    bool unloading = false;  // the scene is going: nothing needs waking
+    // Uses `threads` threads for the step (1: this one only).
+    void setThreads(int threads);
     // The collider behind a contact or hit on obj (child index for compound bodies).
     Collider* colliderOf(const btCollisionObject* obj, int childIndex) const;
 };

@@ -5,6 +5,7 @@
 #include "platform/core/game_time.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/detail/bullet_world.h"
+#include "platform/physics/detail/ray_plane.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle/wheel_collider.h"
@@ -29,7 +30,17 @@ public:
                 const auto* r = static_cast<const BodyRecord*>(o->getUserPointer());
                 if (!r || r == car || r->trigger) return false;
                 if (r->rigidbody && r->rigidbody == car->rigidbody) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
+                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+                bool hit = false;
+                btScalar fraction = 1;
+                btVector3 normal;
+                if (!rayAgainstPlane(*o, m_rayFromWorld, m_rayToWorld, hit, fraction, normal)) return true;
+                // The ground plane: taken here (this callback is the only place that sees it first).
+                if (hit && fraction < m_closestHitFraction) {
+                    btCollisionWorld::LocalRayResult result(o, nullptr, normal, fraction);
+                    const_cast<Callback*>(this)->addSingleResult(result, true);
+                }
+                return false;
             }
         } cb(from, to, &car_);
         world_.rayTest(from, to, cb);
@@ -64,12 +75,12 @@ void pushWheelSettings(btWheelInfo& info, const WheelCollider& w, float carMass)
 void PhysicsSystem::rebuildVehicles() {
     World& w = *world_;
     w.wheelsDirty = false;
-    for (auto& [key, rec] : w.records)
-        if (rec->vehicle) rec->vehicle.reset();
+    for (BodyRecord* rec : w.vehicles) rec->vehicle.reset();
+    w.vehicles.clear();
     for (WheelCollider* wheel : w.wheels) {
         wheel->attachVehicle(nullptr, -1);
         Rigidbody* rb = wheel->attachedRigidbody();
-        BodyRecord* rec = rb ? w.bodyOf(rb) : nullptr;
+        BodyRecord* rec = rb ? rb->record() : nullptr;
         if (!rec || !rec->dynamic || !rec->body) continue;
         if (!rec->vehicle) {
             auto v = std::make_unique<VehicleRecord>();
@@ -77,8 +88,9 @@ void PhysicsSystem::rebuildVehicles() {
             btRaycastVehicle::btVehicleTuning tuning;
             v->vehicle = std::make_unique<btRaycastVehicle>(tuning, rec->body.get(), v->raycaster.get());
             v->vehicle->setCoordinateSystem(0, 1, 2);
-            rec->body->setActivationState(DISABLE_DEACTIVATION);
+            rec->body->forceActivationState(DISABLE_DEACTIVATION);
             rec->vehicle = std::move(v);
+            w.vehicles.push_back(rec);
         }
         VehicleRecord& v = *rec->vehicle;
         const Transform& body = rb->transform();
@@ -95,8 +107,7 @@ void PhysicsSystem::rebuildVehicles() {
 }
 
 void PhysicsSystem::pushVehicles() {
-    for (auto& [key, rec] : world_->records) {
-        if (!rec->vehicle) continue;
+    for (BodyRecord* rec : world_->vehicles) {
         VehicleRecord& v = *rec->vehicle;
         const float mass = rec->rigidbody->mass();
         for (std::size_t i = 0; i < v.wheels.size(); ++i) {
@@ -118,8 +129,7 @@ void PhysicsSystem::pushVehicles() {
 }
 
 void PhysicsSystem::readVehicles(double dt) {
-    for (auto& [key, rec] : world_->records) {
-        if (!rec->vehicle) continue;
+    for (BodyRecord* rec : world_->vehicles) {
         VehicleRecord& v = *rec->vehicle;
         for (std::size_t i = 0; i < v.wheels.size(); ++i) {
             const btWheelInfo& info = v.vehicle->getWheelInfo(static_cast<int>(i));
