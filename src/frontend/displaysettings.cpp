@@ -2,11 +2,13 @@
 #include "frontend/displaysettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/ui/display_control.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 void displaysettings::registerType(platform::Registry& r) {
     r.add<displaysettings>("displaysettings")
@@ -18,6 +20,7 @@ void displaysettings::registerType(platform::Registry& r) {
         .field("wraptext", &displaysettings::wraptext)
         .field("palettetext", &displaysettings::palettetext)
         .field("focuspausetext", &displaysettings::focuspausetext)
+        .field("uiscalenote", &displaysettings::uiscalenote)
         .op("ToggleFullscreen", &displaysettings::ToggleFullscreen)
         .op("ToggleVsync", &displaysettings::ToggleVsync)
         .op("NextFrameRateCap", &displaysettings::NextFrameRateCap)
@@ -54,6 +57,13 @@ int displaysettings::renderScaleStep(int p, int direction) {
 
 int displaysettings::uiScaleStep(int p, int direction) {
     return DisplaySettings::clampUiScale(p + (direction > 0 ? kUiScaleStep : -kUiScaleStep));
+}
+
+std::string displaysettings::uiScaleNote(float chosen, float lowest) {
+    // Whole percents as the setting shows them; the fitted scale is found to a tenth of one.
+    const int shown = static_cast<int>(std::floor(lowest * 100.0f + 0.05f));
+    if (shown >= static_cast<int>(std::lround(chosen * 100.0f))) return "";
+    return "Some screens at " + percent(shown) + " on this window";
 }
 
 platform::DisplayControl* displaysettings::control() const { return platform::engine().system<platform::DisplayControl>(); }
@@ -112,6 +122,7 @@ void displaysettings::refresh() {
         // A scene run without the display system (a test rig): nothing to show or change.
         for (auto* t : {&fullscreentext, &vsynctext, &frameratetext, &renderscaletext, &uiscaletext, &wraptext, &palettetext, &focuspausetext})
             show(*t, "-");
+        show(uiscalenote, "");
         return;
     }
     const DisplaySettings& s = c->settings();
@@ -123,4 +134,6 @@ void displaysettings::refresh() {
     show(wraptext, onOff(s.wrapText));
     show(palettetext, s.colourBlindPalette ? "Blue / orange" : "Green / red");
     show(focuspausetext, onOff(s.pauseOnFocusLoss));
+    const platform::UISystem* ui = platform::engine().system<platform::UISystem>();
+    show(uiscalenote, ui ? uiScaleNote(ui->uiScale(), ui->lowestCanvasUiScale()) : "");
 }

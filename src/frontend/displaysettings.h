@@ -26,6 +26,9 @@ public:
     platform::Ref<platform::Text> wraptext;
     platform::Ref<platform::Text> palettetext;
     platform::Ref<platform::Text> focuspausetext;
+    // A short note when some screen on this window is drawn below the chosen UI scale (its
+    // layout would not fit there); empty otherwise.
+    platform::Ref<platform::Text> uiscalenote;
 
     void ToggleFullscreen();
     void ToggleVsync();
@@ -49,6 +52,8 @@ public:
     static int renderScaleStep(int percent, int direction);
     // The next UI scale down or up from `percent`.
     static int uiScaleStep(int percent, int direction);
+    // The note for a chosen UI scale when the lowest scale a screen is drawn at is `lowest`.
+    static std::string uiScaleNote(float chosen, float lowest);
 
     // Content name, authored fields and operations (the table opens the .cpp).
     static void registerType(platform::Registry& r);

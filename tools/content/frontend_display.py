@@ -57,9 +57,12 @@ def row(k, name, caption, value_id, controls):
 def display_panel():
     body = [text("Title", "Display", (0.5, 1), (0, -18), (500, 52), font=38, bold=True, pivot=(0.5, 1))]
     body += [row(k, *r) for k, r in enumerate(ROWS)]
+    # Beside Close: which scale some screens keep on this window when the chosen one would not fit.
+    body.append(text("UiScaleNote", "", (0, 0), (16, 16), (180, 52), font=17, align="left", pivot=(0, 0),
+                     oid="uiscalenote"))
     body.append(button("Close", "Close", (0.5, 0), (0, 16), (200, 52), switch(PANEL, False), "escape", "b", GREY,
                        pivot=(0.5, 0)))
-    refs = {value_id: ref(value_id) for _, _, value_id, _ in ROWS}
+    refs = {value_id: ref(value_id) for _, _, value_id, _ in ROWS + [(None, None, "uiscalenote", None)]}
     return panel_canvas("DisplayPanel", PANEL, ORDER,
                         [backdrop(), window("Window", CENTRE, (0, 0), (600, 520), body, pivot=CENTRE)],
                         extra=[dict({"type": "displaysettings"}, **refs)] + ui.switch_comps())

@@ -68,12 +68,19 @@ def hint(text):
                                     "alignment": "left"}])
 
 
-def canvas(name, oid, children, order=1, active=False, navigation=True):
+# The play screen's layers (the HUD and each form's controls), laid out edge to edge over each
+# other: the engine holds them at the one UI scale at which all of them fit the window together.
+PLAY_LAYERS = "play"
+
+
+def canvas(name, oid, children, order=1, active=False, navigation=True, layer=None):
     """A screen canvas; the play controls and the HUD take no menu focus (navigation off), so
     the d-pad that steers never walks a focus over them."""
     c = {"type": "Canvas", "renderMode": "overlay", "referenceResolution": [1280, 720], "sortingOrder": order}
     if not navigation:
         c["navigation"] = False
+    if layer:
+        c["layoutGroup"] = layer
     return obj(name, oid=oid, active=active, comps=[c], children=children)
 
 
@@ -138,6 +145,7 @@ def feel_controls(sets):
     for s in sets:
         s["components"][0]["playControls"] = True
         s["components"][0]["navigation"] = False
+        s["components"][0]["layoutGroup"] = PLAY_LAYERS
     return sets
 
 
@@ -153,7 +161,7 @@ def hud():
             {"type": "Text", "text": "0/0",
              "fontSize": 30, "alignment": "left", "bold": True, "color": [1, 0.9, 0.4, 1]}]),
     ])
-    return canvas("HUD", "othercanvas", [coins, minimap(), objective_pointer()], order=0, navigation=False)
+    return canvas("HUD", "othercanvas", [coins, minimap(), objective_pointer()], order=0, navigation=False, layer=PLAY_LAYERS)
 
 
 # What the minimap marks (tag, colour): pickups, the level's targets and its enemies.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -30,6 +31,10 @@ public:
     // The player's controls (sticks, form and action buttons): refused, though still drawn,
     // while the input system holds play.
     bool playControls = false;
+    // Root canvases shown together as layers of one screen (the play screen's HUD and controls)
+    // name the same group and are held at one UI scale, the one at which all of them still fit
+    // together; a canvas without a group fits the window alone.
+    std::string layoutGroup;
 
     // Window pixels per reference pixel for a window of this size.
     float scaleFactor(glm::vec2 window) const { return canvasScaleFactor(window, referenceResolution, scaleMode); }

@@ -5,6 +5,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_fit.h"
 
 namespace platform {
 
@@ -57,7 +58,7 @@ Rect RectTransform::computeScreenRect(glm::vec2 window, float uiScale) const {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = placeElement(**it, p);
         return p.rect;
     }
-    ElementPlacement p = canvasPlacement(*rootCanvas, window, uiScale);
+    ElementPlacement p = canvasPlacement(*rootCanvas, window, fittedUiScale(*rootCanvas, window, uiScale));
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = placeElement(**it, p);
     return p.rect;
 }

@@ -31,8 +31,8 @@ public:
     // Degrees (anticlockwise on screen) the element is drawn turned by, from the last layout.
     float screenRotation() const { return screenRotation_; }
 
-    // Lays this element out now for a window of the given size (and the player's UI scale),
-    // walking up to its canvas.
+    // Lays this element out now for a window of the given size (and the player's UI scale, held
+    // back where the canvas's layout would not fit: fittedUiScale), walking up to its canvas.
     Rect computeScreenRect(glm::vec2 window, float uiScale = 1.0f) const;
 
     // Layout side: stores the results of a layout pass.
@@ -58,8 +58,8 @@ struct ElementPlacement {
 // fills the parent. The object's local scale and z rotation are applied.
 ElementPlacement placeElement(const SceneObject& object, const ElementPlacement& parent);
 
-// The placement of a root canvas's area for a window size. uiScale (the player's setting)
-// multiplies the canvas's own scale: every element and its text grow about its anchors.
+// The placement of a root canvas's area for a window size. uiScale (the canvas's fitted UI
+// scale) multiplies the canvas's own scale: every element and its text grow about its anchors.
 ElementPlacement canvasPlacement(const SceneObject& canvasObject, glm::vec2 window, float uiScale = 1.0f);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/input/key_names.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_fit.h"
 #include "platform/ui/image.h"
 #include "platform/ui/minimap.h"
 #include "platform/ui/objective_pointer.h"
@@ -106,7 +107,57 @@ void UISystem::layout(Scene& scene) {
         if (ma != mb) return ma < mb;
         return ca->sortingOrder < cb->sortingOrder;
     });
-    for (SceneObject* c : canvases) layoutTree(*c, canvasPlacement(*c, screen_, uiScale_), 0, nodes_);
+    // A canvas fits alone; the shown canvases of one layout group fit together.
+    std::map<std::string, std::vector<SceneObject*>> groups;
+    for (SceneObject* c : canvases)
+        if (const std::string& g = c->getComponent<Canvas>()->layoutGroup; !g.empty()) groups[g].push_back(c);
+    std::map<std::string, float> groupScale;
+    for (const auto& [name, members] : groups) groupScale[name] = fittedScaleOf(members);
+    laidOutCanvases_.clear();
+    for (SceneObject* c : canvases) {
+        const std::string& g = c->getComponent<Canvas>()->layoutGroup;
+        const float s = g.empty() ? fittedScaleOf({c}) : groupScale[g];
+        layoutTree(*c, canvasPlacement(*c, screen_, s), 0, nodes_);
+        laidOutCanvases_.push_back({ObjectRef(c), s});
+    }
+}
+
+float UISystem::fittedScaleOf(const std::vector<SceneObject*>& together) {
+    const auto same = [&](const FittedScale& f) {
+        if (f.canvases.size() != together.size()) return false;
+        for (std::size_t i = 0; i < together.size(); ++i)
+            if (f.canvases[i].get() != together[i]) return false;
+        return true;
+    };
+    std::erase_if(fitted_, [](const FittedScale& f) {
+        return std::any_of(f.canvases.begin(), f.canvases.end(), [](const ObjectRef& c) { return !c; });
+    });
+    for (const FittedScale& f : fitted_)
+        if (same(f) && f.window == screen_ && f.chosen == uiScale_) return f.fitted;
+    std::erase_if(fitted_, same);
+    std::vector<const SceneObject*> objects(together.begin(), together.end());
+    const float s = fittedUiScale(objects, screen_, uiScale_);
+    FittedScale entry{{}, screen_, uiScale_, s};
+    for (SceneObject* c : together) entry.canvases.push_back(ObjectRef(c));
+    fitted_.push_back(std::move(entry));
+    return s;
+}
+
+float UISystem::canvasUiScale(const SceneObject& canvas) const {
+    for (const auto& [c, s] : laidOutCanvases_)
+        if (c.get() == &canvas) return s;
+    return uiScale_;
+}
+
+float UISystem::lowestCanvasUiScale() const {
+    float lowest = uiScale_;
+    bool any = false;
+    for (const auto& [c, s] : laidOutCanvases_)
+        if (c) {
+            lowest = any ? std::min(lowest, s) : s;
+            any = true;
+        }
+    return lowest;
 }
 
 Component* UISystem::hitTest(glm::vec2 p) const {
@@ -311,6 +362,8 @@ void UISystem::sceneUnloading(Engine&, Scene&) {
     navFocus_.reset();
     focusShown_ = false;
     nodes_.clear();
+    fitted_.clear();
+    laidOutCanvases_.clear();
     markers_.clear();
 }
 

@@ -60,6 +60,12 @@ public:
     // follow), labels wrapping inside their rectangles, the signal colours' palette.
     void setUiScale(float scale) { uiScale_ = scale > 0.0f ? scale : 1.0f; }
     float uiScale() const { return uiScale_; }
+    // The scale a root canvas was last laid out at: the player's, held back on this window where
+    // its layout would cover itself or leave the screen (`fittedUiScale`, canvas_fit.h); the
+    // player's for a canvas not laid out.
+    float canvasUiScale(const SceneObject& canvas) const;
+    // The lowest of those over the canvases of the last layout (the player's with none).
+    float lowestCanvasUiScale() const;
     void setWrapText(bool on) { wrapText_ = on; }
     bool wrapText() const { return wrapText_; }
     void setSignalPalette(SignalPalette palette) { palette_ = palette; }
@@ -144,6 +150,17 @@ private:
     std::vector<std::string> takenKeys_;  // "key:return" / "pad:a" when a focus press took them
     ScreenMarkers markers_;
     float uiScale_ = 1.0f;
+    // The fitted scale of each root canvas alone or of a layout group's canvases shown together,
+    // worked out again when the window, the choice or the group's shown canvases change.
+    struct FittedScale {
+        std::vector<ObjectRef> canvases;
+        glm::vec2 window{0.0f};
+        float chosen = 0.0f;
+        float fitted = 1.0f;
+    };
+    std::vector<FittedScale> fitted_;
+    std::vector<std::pair<ObjectRef, float>> laidOutCanvases_;  // with the scale each was laid out at
+    float fittedScaleOf(const std::vector<SceneObject*>& together);
     bool wrapText_ = true;
     SignalPalette palette_ = SignalPalette::Standard;
     std::shared_ptr<bool> alive_;

@@ -24,7 +24,8 @@ void registerUiTypes(Registry& registry) {
         .field("scaleMode", &Canvas::scaleMode)
         .field("sortingOrder", &Canvas::sortingOrder)
         .field("navigation", &Canvas::navigation)
-        .field("playControls", &Canvas::playControls);
+        .field("playControls", &Canvas::playControls)
+        .field("layoutGroup", &Canvas::layoutGroup);
     registry.add<RectTransform>("RectTransform")
         .field("anchorMin", &RectTransform::anchorMin)
         .field("anchorMax", &RectTransform::anchorMax)

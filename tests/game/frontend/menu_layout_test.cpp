@@ -1,4 +1,5 @@
-// The real main menu's layout: nothing covers what it sits next to. The settings' Close button
+// The real main menu's layout: nothing covers what it sits next to, and at any UI scale on any
+// window every panel keeps its controls apart, on the screen and pressable where drawn. The settings' Close button
 // and the promotion tiles with their captions, the shop's not-enough-coins notice and its
 // buttons, and every level button's number, padlock and stars keep apart.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "progress/control_actions.h"
 #include "support/case_names.h"
 #include "support/engine_fixture.h"
+#include "support/ui_scale_check.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ bool overlaps(const platform::Rect& a, const platform::Rect& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
-class MenuLayout : public testsupport::EngineFixture, public ::testing::WithParamInterface<LayoutCase> {
+class MenuScene : public testsupport::EngineFixture {
 protected:
     platform::UISystem* ui = nullptr;
 
@@ -61,6 +63,8 @@ protected:
         return nullptr;
     }
 };
+
+class MenuLayout : public MenuScene, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(MenuLayout, NeighboursDoNotCoverEachOther) {
     const LayoutCase c = GetParam();
@@ -140,5 +144,33 @@ INSTANTIATE_TEST_SUITE_P(Frontend, MenuLayout,
                                            LayoutCase{"shop with its notice", {"CharacterShop", "CharacterShop/NoCash"}, shopPairs()},
                                            LayoutCase{"level grid", locksAndStars(), levelButtonPairs()}),
                          testsupport::NameFromLabel());
+
+using testsupport::ScaledScreen;
+
+class ScaledMenu : public MenuScene, public ::testing::WithParamInterface<ScaledScreen> {};
+
+// Each panel over what it opens from (the main panel and the top bar, the settings window under
+// the Controls and Display panels); presses are checked on the panel on top.
+TEST_P(ScaledMenu, EveryPanelKeepsItsControlsApartOnScreenAndPressable) {
+    const ScaledScreen c = GetParam();
+    const std::vector<std::vector<std::string>> panels = {{"MainPanel"},
+                                                          {"SettingsPanel"},
+                                                          {"SettingsPanel", "ControlsPanel"},
+                                                          {"SettingsPanel", "DisplayPanel"},
+                                                          {"CharacterShop"},
+                                                          {"LevelSelection"},
+                                                          {"QuitPanel"}};
+    at("AdsLoadingPanel")->setActive(false);  // the start's advert wait, over everything
+    for (const auto& shown : panels) {
+        SCOPED_TRACE(shown.back());
+        for (const std::string& p : shown) at(p)->setActive(true);
+        testsupport::expectControlsKeepTheirPlaces(*ui, engine->scene(), c.size, c.uiScale,
+                                                   [&](const platform::SceneObject& canvas) { return canvas.name() == shown.back(); });
+        for (const std::string& p : shown)
+            if (p != "MainPanel") at(p)->setActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frontend, ScaledMenu, ::testing::ValuesIn(testsupport::scaledScreens()), testsupport::NameFromLabel());
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/minimap.h"
 #include "platform/ui/objective_pointer.h"
 #include "support/case_names.h"
+#include "support/ui_scale_check.h"
 
 namespace {
 
@@ -96,27 +97,37 @@ TEST_P(HudLayout, TheObjectiveArrowStaysClearOfTheControlsAndTheHud) {
     EXPECT_GE(checked, 20);
 }
 
-// A form's own controls never cover each other: every button, the stick and its hint of one
-// control set lie apart (the run, reset, fire and horn buttons came from different places).
-TEST_P(HudLayout, NoTwoControlsOfAFormCoverEachOther) {
-    const ScreenCase c = GetParam();
-    open(1);
+// A form's own controls never cover each other at 100 % (every button, the stick and its hint of
+// one control set lie apart: the run, reset, fire and horn buttons came from different places),
+// and at any UI scale on any window each canvas of the play screen keeps its controls apart, on
+// the screen and pressable where they are drawn (an edge-to-edge layout is held at the scale it
+// fits).
+using testsupport::ScaledScreen;
+
+class ScaledHud : public GameplaySceneFixture, public ::testing::WithParamInterface<ScaledScreen> {};
+
+TEST_P(ScaledHud, NoTwoControlsOfAFormCoverEachOther) {
+    const ScaledScreen c = GetParam();
+    play(6);  // a level with the fire buttons
     const char* sets[] = {"RobotControls", "TigerControls", "CarControls", "FlyingCarControls"};
-    for (const char* set : sets) engine->scene().findPath(std::string("UI/GameplayControls/") + set)->setActive(true);
-    ui->setScreenSize(c.size);
-    ui->layout(engine->scene());
-    for (const char* set : sets) {
-        const platform::SceneObject* parent = engine->scene().findPath(std::string("UI/GameplayControls/") + set);
+    for (const char* shown : sets) {
+        SCOPED_TRACE(shown);
+        for (const char* set : sets) engine->scene().findPath(std::string("UI/GameplayControls/") + set)->setActive(set == shown);
+        testsupport::expectControlsKeepTheirPlaces(*ui, engine->scene(), c.size, c.uiScale,
+                                                   [](const platform::SceneObject&) { return true; });
+        if (c.uiScale != 1.0f) continue;
+        const platform::SceneObject* parent = engine->scene().findPath(std::string("UI/GameplayControls/") + shown);
         std::vector<std::pair<std::string, platform::Rect>> controls;
         for (const platform::UiNode& n : ui->nodes())
             if (const platform::SceneObject* o = n.object.get(); o && o->parent() == parent) controls.push_back({o->name(), n.rect});
-        ASSERT_GE(controls.size(), 5u) << set;
+        ASSERT_GE(controls.size(), 5u);
         for (std::size_t i = 0; i < controls.size(); ++i)
             for (std::size_t j = i + 1; j < controls.size(); ++j)
-                EXPECT_FALSE(overlaps(controls[i].second, controls[j].second))
-                    << set << ": " << controls[i].first << " and " << controls[j].first;
+                EXPECT_FALSE(overlaps(controls[i].second, controls[j].second)) << controls[i].first << " and " << controls[j].first;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Playcontrol, ScaledHud, ::testing::ValuesIn(testsupport::scaledScreens()), testsupport::NameFromLabel());
 
 class MapMarkers : public GameplaySceneFixture {
 protected:
