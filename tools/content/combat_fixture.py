@@ -45,16 +45,16 @@ def main():
     ap.add_argument("--no-target", action="store_true", help="no unit at all")
     ap.add_argument("--camera", help="FORM,DISTANCE,HEIGHT of a form's chase camera")
     args = ap.parse_args()
-    specs = [tuple(float(v) for v in t.split(",")) for t in args.target] or [(3.0, 0.7, 44.0, 1000.0)]
+    placements = [tuple(float(v) for v in t.split(",")) for t in args.target] or [(3.0, 0.7, 44.0, 1000.0)]
     if args.no_target:
-        specs = []
+        placements = []
     if os.path.exists(args.out):
         shutil.rmtree(args.out)
     shutil.copytree(os.path.join(ROOT, "content"), args.out)
     path = os.path.join(args.out, "scenes", "gameplay.json")
     with open(path, encoding="utf-8") as f:
         doc = json.load(f)
-    doc["objects"] += [target(n, x, y, z, int(hp)) for n, (x, y, z, hp) in enumerate(specs)]
+    doc["objects"] += [target(n, x, y, z, int(hp)) for n, (x, y, z, hp) in enumerate(placements)]
     if args.camera:
         form, distance, height = args.camera.split(",")
         for rig in next(o for o in doc["objects"] if o["name"] == "CameraRigs")["children"]:
@@ -63,7 +63,7 @@ def main():
                     c["distance"], c["height"] = float(distance), float(height)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f)
-    print("wrote", path, "with", len(specs), "target%s" % ("" if len(specs) == 1 else "s"))
+    print("wrote", path, "with", len(placements), "target%s" % ("" if len(placements) == 1 else "s"))
 
 
 if __name__ == "__main__":
