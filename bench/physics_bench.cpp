@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "headless_engine.h"
@@ -148,6 +149,33 @@ void rawBullet(benchmark::State& state) {
     for (auto& b : bodies) world.removeRigidBody(b.get());
 }
 
+// The parts of the steps timed, summed, printed as microseconds per step (us_...).
+struct PartTotals {
+    platform::StepTimes sum;
+    void add(const platform::StepTimes& t) {
+        sum.push += t.push;
+        sum.prepare += t.prepare;
+        sum.bounds += t.bounds;
+        sum.broadPhase += t.broadPhase;
+        sum.narrowPhase += t.narrowPhase;
+        sum.islands += t.islands;
+        sum.solve += t.solve;
+        sum.integrate += t.integrate;
+        sum.writeBack += t.writeBack;
+        sum.events += t.events;
+    }
+    void report(benchmark::State& state, double steps) const {
+        if (steps <= 0) return;
+        const std::pair<const char*, double> parts[] = {
+            {"us_push", sum.push},         {"us_prepare", sum.prepare},     {"us_bounds", sum.bounds},
+            {"us_broad", sum.broadPhase},  {"us_narrow", sum.narrowPhase},  {"us_islands", sum.islands},
+            {"us_solve", sum.solve},       {"us_integrate", sum.integrate}, {"us_writeback", sum.writeBack},
+            {"us_events", sum.events},     {"us_physics", sum.total()},
+        };
+        for (const auto& [name, us] : parts) state.counters[name] = us / steps;
+    }
+};
+
 }  // namespace
 
 // The side-by-side physics pile while it is awake: from the first landings (step 50) to the
@@ -157,6 +185,7 @@ void PileAwakeSteps(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     platform::registerPhysicsTypes(platform::Registry::instance());
     std::uint64_t steps = 0;
+    PartTotals parts;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -167,7 +196,10 @@ void PileAwakeSteps(benchmark::State& state) {
             bench::buildPile(h.engine->scene(), true);
             for (int i = 0; i < 50; ++i) h.engine->step(0.02);  // falling
             state.ResumeTiming();
-            for (int i = 0; i < 110; ++i) h.engine->step(0.02);
+            for (int i = 0; i < 110; ++i) {
+                h.engine->step(0.02);
+                parts.add(h.physics->lastStepTimes());
+            }
             state.PauseTiming();
             steps += 110;
         }
@@ -175,6 +207,7 @@ void PileAwakeSteps(benchmark::State& state) {
     }
     state.counters["ms_per_step"] = benchmark::Counter(static_cast<double>(steps) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["threads"] = threads;
+    parts.report(state, static_cast<double>(steps));
 }
 
 BENCHMARK(engineWorld)->Iterations(kSteps)->Unit(benchmark::kMillisecond);

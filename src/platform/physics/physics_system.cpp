@@ -11,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/detail/body_settings.h"
 #include "platform/physics/detail/bullet_world.h"
+#include "platform/physics/detail/phase_clock.h"
 #include "platform/physics/rigidbody.h"
 
 namespace platform {
@@ -286,6 +287,7 @@ void PhysicsSystem::writeBack() {
 
 void PhysicsSystem::physicsStep(Engine&, double dt) {
     World& w = *world_;
+    PhaseClock clock;
     sync();
     pushTransforms();
     sync();  // anything pushTransforms found out of shape
@@ -299,12 +301,18 @@ void PhysicsSystem::physicsStep(Engine&, double dt) {
         r->preAngular = b->getAngularVelocity();
         r->preStep = steps_;
     }
+    const double push = clock.lap();
     const bool stepped = w.world.step(static_cast<btScalar>(dt));
+    clock.lap();
     lastStepRan_ = stepped;
+    times_ = w.world.times();
+    times_.push = push;
     writeBack();
     readVehicles(dt);
+    times_.writeBack = clock.lap();
     ++steps_;
     deliverEvents(stepped);
+    times_.events = clock.lap();
 }
 
 }  // namespace platform

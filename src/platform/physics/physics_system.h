@@ -94,6 +94,8 @@ public:
         bool skipped = false;
     };
     StepStats lastStep() const;
+    // Where the last step's wall time went, part by part.
+    const StepTimes& lastStepTimes() const { return times_; }
     std::size_t bodyCount() const;  // objects in the world
 
     // ---- component side ----
@@ -116,6 +118,7 @@ private:
     std::uint64_t steps_ = 0;
     bool unloading_ = false;
     bool lastStepRan_ = false;
+    StepTimes times_;
 
     void pushTransforms();
     void writeBack();

@@ -22,6 +22,22 @@ constexpr int kLayerCount = 32;
 constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
 
+// Wall time of one physics step by part, in microseconds (benches print it to show where a
+// step goes; zero for the parts a skipped step did not run).
+struct StepTimes {
+    double push = 0;         // moved colliders and kinematic bodies into the world, wheel inputs
+    double prepare = 0;      // gravity, damping, prediction and predictive contacts of the awake bodies
+    double bounds = 0;       // their bounds into the broad phase
+    double broadPhase = 0;   // the pairs whose bounds overlap
+    double narrowPhase = 0;  // the contacts of those pairs
+    double islands = 0;      // islands from touching contacts, sleep and wake, batches
+    double solve = 0;        // the island solves
+    double integrate = 0;    // new poses, actions (the cars' wheels), sleep timers
+    double writeBack = 0;    // poses into the transforms, wheel state
+    double events = 0;       // touching pairs into trigger and collision events
+    double total() const { return push + prepare + bounds + broadPhase + narrowPhase + islands + solve + integrate + writeBack + events; }
+};
+
 // What a ray or a sweep met.
 struct RaycastHit {
     glm::vec3 point{0.0f};

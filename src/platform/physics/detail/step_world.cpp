@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/physics/detail/phase_clock.h"
 #include "platform/physics/detail/worker_pool.h"
 
 namespace platform::detail {
@@ -337,12 +338,14 @@ void StepWorld::updateSleep(btScalar dt) {
 }
 
 bool StepWorld::step(btScalar dt) {
+    times_ = {};
     if (awake_.empty() && !mustStep_) {
         simulated_.clear();
         islandsSolved_ = 0;
         return false;
     }
     mustStep_ = false;
+    PhaseClock clock;
     if (pool_) pool_->wake();  // spinning by the time the narrow phase shares out its pairs
 
     // Kinematic bodies take their velocity from how they were moved since the last step.
@@ -361,17 +364,24 @@ bool StepWorld::step(btScalar dt) {
     if (getDispatchInfo().m_useContinuous && !swept_.empty())
         createPredictiveContactsInternal(swept_.data(), static_cast<int>(swept_.size()), dt);
 
+    times_.prepare = clock.lap();
+
     btDispatcherInfo& info = getDispatchInfo();
     info.m_timeStep = dt;
     info.m_stepCount = 0;
     info.m_debugDraw = getDebugDrawer();
     updateBounds();
+    times_.bounds = clock.lap();
     computeOverlappingPairs();
+    times_.broadPhase = clock.lap();
     m_dispatcher1->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), info, m_dispatcher1);
+    times_.narrowPhase = clock.lap();
 
     buildIslands();
+    times_.islands = clock.lap();
     getSolverInfo().m_timeStep = dt;
     solveIslands();
+    times_.solve = clock.lap();
 
     // Integration: bodies with swept detection sweep through the world, so they go one by one.
     plain_.clear();
@@ -384,6 +394,7 @@ bool StepWorld::step(btScalar dt) {
     updateActions(dt);
     updateSleep(dt);
     for (btRigidBody* b : awake_) b->clearForces();
+    times_.integrate = clock.lap();
     return true;
 }
 

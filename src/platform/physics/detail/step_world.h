@@ -17,6 +17,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/physics_types.h"
+
 namespace platform::detail {
 
 class WorkerPool;
@@ -63,6 +65,8 @@ public:
 
     // Islands the last step solved and how many bodies they held (for tests and benches).
     int islandsSolved() const { return islandsSolved_; }
+    // Where the last step's time went (its parts from prepare to integrate).
+    const StepTimes& times() const { return times_; }
 
 private:
     struct Island {
@@ -85,6 +89,7 @@ private:
     bool mustStep_ = true;  // a kinematic move or a new body since the last step
     bool tagsValid_ = false;  // island tags match the places in m_nonStaticRigidBodies
     int islandsSolved_ = 0;
+    StepTimes times_;
 
     std::vector<btRigidBody*> awake_;
     std::vector<btRigidBody*> kinematic_;
