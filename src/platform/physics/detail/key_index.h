@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
         keys_.swap(other.keys_);
         values_.swap(other.values_);
         std::swap(mask_, other.mask_);
+        std::swap(shift_, other.shift_);
         std::swap(used_, other.used_);
     }
 
@@ -51,9 +53,13 @@ private:
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint32_t> values_;
     std::size_t mask_ = 0;
+    int shift_ = 63;  // 64 - log2(table size)
     std::size_t used_ = 0;
 
-    std::size_t slot(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_; }
+    // The product's top bits: they depend on every bit of the key. (Lower bits of the product
+    // see only the key's lower half, the pair's second slot, so the pairs of one collider all
+    // started at one place and the probes ran long.)
+    std::size_t slot(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
     void grow() {
         std::vector<std::uint64_t> keys = std::move(keys_);
         std::vector<std::uint32_t> values = std::move(values_);
@@ -61,6 +67,7 @@ private:
         keys_.assign(size, kEmpty);
         values_.assign(size, 0);
         mask_ = size - 1;
+        shift_ = 64 - std::countr_zero(size);
         used_ = 0;
         for (std::size_t i = 0; i < keys.size(); ++i)
             if (keys[i] != kEmpty) insert(keys[i], values[i]);
