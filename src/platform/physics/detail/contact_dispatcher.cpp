@@ -115,13 +115,8 @@ void ContactDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCa
     btBroadphasePair* pairs = pairCache->getOverlappingPairArrayPtr();
     // Parallel: every pair that has its algorithm, on its own; manifold changes are held back
     // and settled in pair order.
-    const int tasks = (count + kPairsPerTask - 1) / kPairsPerTask;
     parallel_ = true;
-    auto task = [&](int t, int thread) { runPairs(pairs, t * kPairsPerTask, std::min(count, (t + 1) * kPairsPerTask), info, thread); };
-    if (pool_)
-        pool_->run(tasks, task);
-    else
-        for (int t = 0; t < tasks; ++t) task(t, 0);
+    WorkerPool::forEachSlice(pool_, count, kPairsPerTask, [&](int first, int last, int thread) { runPairs(pairs, first, last, info, thread); });
     parallel_ = false;
     settleChanges();
     // Serial, in pair order: the pairs met for the first time get their algorithm and run.

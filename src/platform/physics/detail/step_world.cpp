@@ -96,15 +96,6 @@ void StepWorld::removeRigidBody(btRigidBody* body) {
     tagsValid_ = false;
 }
 
-void StepWorld::forEach(int n, int perTask, const std::function<void(int first, int last, int thread)>& body) {
-    const int tasks = (n + perTask - 1) / perTask;
-    auto task = [&](int t, int thread) { body(t * perTask, std::min(n, (t + 1) * perTask), thread); };
-    if (pool_)
-        pool_->run(tasks, task);
-    else
-        for (int t = 0; t < tasks; ++t) task(t, 0);
-}
-
 void StepWorld::beginStep() {
     awake_.clear();
     const int n = m_nonStaticRigidBodies.size();
@@ -311,30 +302,28 @@ void StepWorld::solveIslands() {
         for (int b = 0; b < n; ++b) solve(b, 0);
 }
 
-void StepWorld::updateSleep(btScalar dt) {
-    for (btRigidBody* b : simulated_) {
-        const int state = b->getActivationState();
-        if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) continue;
-        const btScalar lin = b->getLinearSleepingThreshold(), ang = b->getAngularSleepingThreshold();
-        const bool slow = b->getLinearVelocity().length2() < lin * lin && b->getAngularVelocity().length2() < ang * ang;
-        // How fast it moves against the thresholds (below 1: slow), and whether that keeps growing.
-        const btScalar pace = b->getLinearVelocity().length2() / btMax(lin * lin, SIMD_EPSILON) +
-                              b->getAngularVelocity().length2() / btMax(ang * ang, SIMD_EPSILON);
-        Rest& rest = rest_[static_cast<std::size_t>(b->getIslandTag())];
-        rest.rising = pace > kStill && pace > rest.pace * kRising ? rest.rising + 1 : 0;
-        rest.pace = pace;
-        if (!slow || rest.rising >= kRisingSteps) {
-            b->setDeactivationTime(0);
-            b->setActivationState(ACTIVE_TAG);
-            rest.rising = 0;
-            continue;
-        }
-        b->setDeactivationTime(b->getDeactivationTime() + dt);
-        if (state == WANTS_DEACTIVATION || b->getDeactivationTime() > sleep_.time)
-            b->setActivationState(WANTS_DEACTIVATION);
-        else
-            b->setActivationState(ACTIVE_TAG);
+void StepWorld::updateSleep(btRigidBody* b, btScalar dt) {
+    const int state = b->getActivationState();
+    if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) return;
+    const btScalar lin = b->getLinearSleepingThreshold(), ang = b->getAngularSleepingThreshold();
+    const bool slow = b->getLinearVelocity().length2() < lin * lin && b->getAngularVelocity().length2() < ang * ang;
+    // How fast it moves against the thresholds (below 1: slow), and whether that keeps growing.
+    const btScalar pace = b->getLinearVelocity().length2() / btMax(lin * lin, SIMD_EPSILON) +
+                          b->getAngularVelocity().length2() / btMax(ang * ang, SIMD_EPSILON);
+    Rest& rest = rest_[static_cast<std::size_t>(b->getIslandTag())];
+    rest.rising = pace > kStill && pace > rest.pace * kRising ? rest.rising + 1 : 0;
+    rest.pace = pace;
+    if (!slow || rest.rising >= kRisingSteps) {
+        b->setDeactivationTime(0);
+        b->setActivationState(ACTIVE_TAG);
+        rest.rising = 0;
+        return;
     }
+    b->setDeactivationTime(b->getDeactivationTime() + dt);
+    if (state == WANTS_DEACTIVATION || b->getDeactivationTime() > sleep_.time)
+        b->setActivationState(WANTS_DEACTIVATION);
+    else
+        b->setActivationState(ACTIVE_TAG);
 }
 
 bool StepWorld::step(btScalar dt) {
@@ -387,13 +376,21 @@ bool StepWorld::step(btScalar dt) {
     plain_.clear();
     swept_.clear();
     for (btRigidBody* b : simulated_) (b->getCcdSquareMotionThreshold() > 0 ? swept_ : plain_).push_back(b);
-    forEach(static_cast<int>(plain_.size()), kBodiesPerTask, [&](int first, int last, int) {
+    WorkerPool::forEachSlice(pool_, static_cast<int>(plain_.size()), kBodiesPerTask, [&](int first, int last, int) {
         integrateTransformsInternal(plain_.data() + first, last - first, dt);
     });
     if (!swept_.empty()) integrateTransformsInternal(swept_.data(), static_cast<int>(swept_.size()), dt);
     updateActions(dt);
-    updateSleep(dt);
-    for (btRigidBody* b : awake_) b->clearForces();
+    // Sleep timers of the simulated bodies, then the forces of those awake at the start: each
+    // item touches its own body alone.
+    const int timers = static_cast<int>(simulated_.size());
+    WorkerPool::forEachSlice(pool_, timers + static_cast<int>(awake_.size()), kBodiesPerTask, [&](int first, int last, int) {
+        for (int i = first; i < last; ++i)
+            if (i < timers)
+                updateSleep(simulated_[static_cast<std::size_t>(i)], dt);
+            else
+                awake_[static_cast<std::size_t>(i - timers)]->clearForces();
+    });
     times_.integrate = clock.lap();
     return true;
 }

@@ -114,11 +114,9 @@ private:
     void updateBounds();
     void buildIslands();
     void solveIslands();
-    void updateSleep(btScalar dt);
+    void updateSleep(btRigidBody* body, btScalar dt);
     int findRoot(int i);
     void unite(int a, int b);
-    // body(first, last, thread) over [0, n) in slices of perTask, on the pool when there is one.
-    void forEach(int n, int perTask, const std::function<void(int first, int last, int thread)>& body);
 };
 
 }  // namespace platform::detail

@@ -39,7 +39,7 @@ int WorkerPool::rangeEnd(int count, int range) const {
 }
 
 bool WorkerPool::take(std::uint64_t loop, int count, int range, int& index) {
-    std::atomic<std::uint64_t>& cursor = cursors_[static_cast<std::size_t>(range)];
+    std::atomic<std::uint64_t>& cursor = cursors_[static_cast<std::size_t>(range)].next;
     const int end = rangeEnd(count, range);
     std::uint64_t ticket = cursor.load();
     for (;;) {
@@ -79,13 +79,22 @@ void WorkerPool::run(int n, const std::function<void(int, int)>& body) {
         job_ = job;
         done_.store(0);
         for (int r = 0; r < threads(); ++r)
-            cursors_[static_cast<std::size_t>(r)].store((job.loop << kLoopBits) | static_cast<std::uint64_t>(r == 0 ? 0 : rangeEnd(n, r - 1)));
+            cursors_[static_cast<std::size_t>(r)].next.store((job.loop << kLoopBits) | static_cast<std::uint64_t>(r == 0 ? 0 : rangeEnd(n, r - 1)));
         started_.store(job.loop);
     }
     wake_.notify_all();
     drain(job, 0);
     // Every slice taken is being run by someone; wait for the last of them.
     while (done_.load() != n) IRONSHIFT_PAUSE();
+}
+
+void WorkerPool::forEachSlice(WorkerPool* pool, int n, int perSlice, const std::function<void(int, int, int)>& body) {
+    const int slices = sliceCount(n, perSlice);
+    auto slice = [&](int i, int thread) { body(i * perSlice, std::min(n, (i + 1) * perSlice), thread); };
+    if (pool)
+        pool->run(slices, slice);
+    else
+        for (int i = 0; i < slices; ++i) slice(i, 0);
 }
 
 void WorkerPool::wake() {

@@ -31,6 +31,12 @@ public:
     // tens of microseconds to wake, longer than some loops last).
     void wake();
 
+    // body(first, last, thread) over [0, n) in slices of perSlice items: on the pool's threads,
+    // or on this one when there is no pool (null). Slice i always covers the same items, so a
+    // pass that keeps one result per slice can put them together in item order.
+    static void forEachSlice(WorkerPool* pool, int n, int perSlice, const std::function<void(int first, int last, int thread)>& body);
+    static int sliceCount(int n, int perSlice) { return (n + perSlice - 1) / perSlice; }
+
 private:
     struct Job {
         const std::function<void(int, int)>* body = nullptr;
@@ -43,10 +49,15 @@ private:
     Job job_;                             // the latest loop (read under mutex_)
     std::uint64_t loop_ = 0;
     std::uint64_t wakes_ = 0;             // bumped by wake() (under mutex_)
-    // One share of the slices per thread, each with its next slice: loop number above, index below.
-    std::vector<std::atomic<std::uint64_t>> cursors_;
-    std::atomic<std::uint64_t> started_{0};  // the loop last started
-    std::atomic<int> done_{0};            // slices of the current loop finished
+    // One share of the slices per thread, each with its next slice: loop number above, index
+    // below. Each on a cache line of its own: a thread taking slices from its share must not
+    // take the line away from the others taking from theirs.
+    struct alignas(64) Cursor {
+        std::atomic<std::uint64_t> next{0};
+    };
+    std::vector<Cursor> cursors_;
+    alignas(64) std::atomic<std::uint64_t> started_{0};  // the loop last started (workers spin on it)
+    alignas(64) std::atomic<int> done_{0};               // slices of the current loop finished
     bool quit_ = false;
 
     int rangeEnd(int count, int range) const;
