@@ -1,6 +1,7 @@
 // Transform: local and world placement, with a cached world matrix.
 #include "platform/core/transform.h"
 
+#include <cassert>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -136,6 +137,16 @@ void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(quatFromEuler(de
 void Transform::setPositionAndRotation(glm::vec3 p, glm::quat q) {
     setPosition(p);
     setRotation(q);
+}
+
+void Transform::setRootPositionAndRotation(glm::vec3 p, glm::quat q, std::uint64_t& changes) {
+    assert(!owner_.parent() && owner_.children().empty());
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    dirty_ = true;
+    // Counted as setPositionAndRotation counts: a position and a rotation.
+    version_ += 2;
+    changes += 2;
 }
 
 void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {

@@ -40,6 +40,11 @@ public:
     void setRotation(glm::quat q);
     void setEulerAngles(glm::vec3 degrees);
     void setPositionAndRotation(glm::vec3 p, glm::quat q);
+    // setPositionAndRotation for a root object without children (nothing but this transform
+    // changes), with the change counted into `changes` instead of changes(): threads that each
+    // place their own such objects add their counts with addChanges() once all are done.
+    void setRootPositionAndRotation(glm::vec3 p, glm::quat q, std::uint64_t& changes);
+    static void addChanges(std::uint64_t n) { changes_ += n; }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }

@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/detail/bullet_world.h"
+#include "platform/physics/detail/worker_pool.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 
@@ -88,6 +89,32 @@ btVector3 velocityAt(const btCollisionObject* o, const btVector3& point, std::ui
     return r->body->getLinearVelocity() + r->body->getAngularVelocity().cross(rel);
 }
 
+constexpr int kManifoldsPerSlice = 128;
+
+// The contacts of manifold i close enough to touch, each as the collider pair it joins. A pair
+// of single colliders needs only its first; compound bodies may touch with several colliders.
+void findTouches(const World& w, int i, std::vector<Touch>& found) {
+    const btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) return;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    const auto* r0 = static_cast<const BodyRecord*>(o0->getUserPointer());
+    const auto* r1 = static_cast<const BodyRecord*>(o1->getUserPointer());
+    if (!r0 || !r1) return;
+    const bool trigger = r0->trigger || r1->trigger;
+    const bool single = r0->children.size() <= 1 && r1->children.size() <= 1;
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        if (pt.getDistance() > (trigger ? 0.0f : kTouchSlop)) continue;
+        Collider* c0 = w.colliderOf(o0, pt.m_index0);
+        Collider* c1 = w.colliderOf(o1, pt.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        found.push_back({pairKey(c0->slotIndex(), c1->slotIndex()), c0, c1, i, j, trigger});
+        if (single) return;
+    }
+}
+
 }  // namespace
 
 void PhysicsSystem::deliverEvents(bool stepped) {
@@ -104,40 +131,34 @@ void PhysicsSystem::deliverEvents(bool stepped) {
         return;
     }
     const std::uint64_t step = steps_ - 1;  // the step just taken
+    const int manifolds = w.dispatcher.getNumManifolds();
+    // The touching contacts of every manifold, on the pool (each manifold read on its own,
+    // the finds kept per slice in manifold order) ...
+    const int slices = WorkerPool::sliceCount(manifolds, kManifoldsPerSlice);
+    if (w.touches.size() < static_cast<std::size_t>(slices)) w.touches.resize(static_cast<std::size_t>(slices));
+    WorkerPool::forEachSlice(w.pool.get(), manifolds, kManifoldsPerSlice, [&](int first, int last, int) {
+        std::vector<Touch>& found = w.touches[static_cast<std::size_t>(first / kManifoldsPerSlice)];
+        found.clear();
+        for (int i = first; i < last; ++i) findTouches(w, i, found);
+    });
+    // ... then into the touching pairs in that order; a solid pair that did not touch after the
+    // last step is a collision.
     w.scratch.clear();
     std::vector<CollisionEvent> collisions;
-    const int manifolds = w.dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        const auto* r0 = static_cast<const BodyRecord*>(o0->getUserPointer());
-        const auto* r1 = static_cast<const BodyRecord*>(o1->getUserPointer());
-        if (!r0 || !r1) continue;
-        const bool trigger = r0->trigger || r1->trigger;
-        const bool single = r0->children.size() <= 1 && r1->children.size() <= 1;
-        for (int j = 0; j < points; ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > (trigger ? 0.0f : kTouchSlop)) continue;
-            Collider* c0 = w.colliderOf(o0, pt.m_index0);
-            Collider* c1 = w.colliderOf(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            const std::uint64_t key = pairKey(c0->slotIndex(), c1->slotIndex());
+    for (int slice = 0; slice < slices; ++slice) {
+        for (const Touch& t : w.touches[static_cast<std::size_t>(slice)]) {
             bool fresh = false;
-            PairState& state = w.scratch.add(key, fresh);
-            if (fresh) {
-                state.a = c0;
-                state.b = c1;
-                state.trigger = trigger;
-                if (!trigger && !w.pairs.has(key)) {
-                    const btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-                    collisions.push_back({c0, c1, toGlm(p), toGlm(pt.m_normalWorldOnB),
-                                          toGlm(velocityAt(o0, pt.getPositionWorldOnA(), step) - velocityAt(o1, p, step))});
-                }
-            }
-            if (single) break;
+            PairState& state = w.scratch.add(t.key, fresh);
+            if (!fresh) continue;
+            state.a = t.a;
+            state.b = t.b;
+            state.trigger = t.trigger;
+            if (t.trigger || w.pairs.has(t.key)) continue;
+            const btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(t.manifold);
+            const btManifoldPoint& pt = m->getContactPoint(t.point);
+            const btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            collisions.push_back({t.a, t.b, toGlm(p), toGlm(pt.m_normalWorldOnB),
+                                  toGlm(velocityAt(m->getBody0(), pt.getPositionWorldOnA(), step) - velocityAt(m->getBody1(), p, step))});
         }
     }
     for (const PairState& s : w.scratch.list)

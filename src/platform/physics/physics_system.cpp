@@ -256,29 +256,75 @@ void PhysicsSystem::pushTransforms() {
 }
 
 namespace {
+constexpr int kPosesPerSlice = 64;
+
+// A simulated body's new pose in the frame of its object (the body's frame is its centre of mass).
+void poseOf(const BodyRecord& r, glm::vec3& p, glm::quat& q) {
+    const btTransform& wt = r.body->getWorldTransform();
+    q = glm::normalize(toGlm(wt.getRotation()));
+    p = toGlm(wt.getOrigin()) - q * r.com;
+}
+
+// After the body's transform was written: nothing the game did moved it.
+void noteWritten(BodyRecord& r) {
+    r.moved = false;
+    r.seenVersion = r.rigidbody->transform().version();
+    for (std::size_t i = 0; i < r.children.size(); ++i)
+        if (r.children[i]) r.childVersions[i] = r.children[i]->transform().version();
+}
+
 // Writes a simulated body's pose (or a kinematic move) back to its transform.
 void writePose(BodyRecord& r) {
     Transform& t = r.rigidbody->transform();
     if (r.dynamic) {
-        const btTransform& wt = r.body->getWorldTransform();
-        const glm::quat q = glm::normalize(toGlm(wt.getRotation()));
-        t.setPositionAndRotation(toGlm(wt.getOrigin()) - q * r.com, q);
+        glm::vec3 p;
+        glm::quat q;
+        poseOf(r, p, q);
+        t.setPositionAndRotation(p, q);
     } else {
         t.setPositionAndRotation(r.movedPosition, r.movedRotation);
     }
-    r.moved = false;
-    r.seenVersion = t.version();
-    for (std::size_t i = 0; i < r.children.size(); ++i)
-        if (r.children[i]) r.childVersions[i] = r.children[i]->transform().version();
+    noteWritten(r);
+}
+
+// A body whose transform is alone in changing when it is written: no parent to be relative
+// to, no children moving with it. Such bodies are independent and written in parallel.
+bool standsAlone(const BodyRecord& r) {
+    const SceneObject& o = r.rigidbody->object();
+    return r.dynamic && !o.parent() && o.children().empty();
 }
 }  // namespace
 
 void PhysicsSystem::writeBack() {
     World& w = *world_;
-    for (btRigidBody* b : w.world.simulated()) {
-        auto* r = static_cast<BodyRecord*>(b->getUserPointer());
-        if (r && r->kind == RecordKind::Body) writePose(*r);
-    }
+    const std::vector<btRigidBody*>& simulated = w.world.simulated();
+    const int n = static_cast<int>(simulated.size());
+    // Bodies that stand alone on the pool (each thread counts its transform changes, added
+    // after); the others kept back per slice and written afterwards in order, as before.
+    const int slices = WorkerPool::sliceCount(n, kPosesPerSlice);
+    if (w.heldPoses.size() < static_cast<std::size_t>(slices)) w.heldPoses.resize(static_cast<std::size_t>(slices));
+    w.poseChanges.assign(w.pool ? static_cast<std::size_t>(w.pool->threads()) : 1, {});
+    WorkerPool::forEachSlice(w.pool.get(), n, kPosesPerSlice, [&](int first, int last, int thread) {
+        std::vector<BodyRecord*>& held = w.heldPoses[static_cast<std::size_t>(first / kPosesPerSlice)];
+        held.clear();
+        std::uint64_t& changes = w.poseChanges[static_cast<std::size_t>(thread)].count;
+        for (int i = first; i < last; ++i) {
+            auto* r = static_cast<BodyRecord*>(simulated[static_cast<std::size_t>(i)]->getUserPointer());
+            if (!r || r->kind != RecordKind::Body) continue;
+            if (!standsAlone(*r)) {
+                held.push_back(r);
+                continue;
+            }
+            glm::vec3 p;
+            glm::quat q;
+            poseOf(*r, p, q);
+            r->rigidbody->transform().setRootPositionAndRotation(p, q, changes);
+            noteWritten(*r);
+        }
+    });
+    for (const World::ThreadCount& c : w.poseChanges) Transform::addChanges(c.count);
+    for (int s = 0; s < slices; ++s)
+        for (BodyRecord* r : w.heldPoses[static_cast<std::size_t>(s)]) writePose(*r);
     // Kinematic moves (a rebuilt body has dropped its move: its record is new).
     for (Rigidbody* rb : w.moved)
         if (BodyRecord* r = rb->record(); r && r->moved) writePose(*r);

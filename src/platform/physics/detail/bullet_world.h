@@ -127,6 +127,17 @@ struct PairState {
     bool trigger = false;
 };
 
+// A contact close enough to touch, found by the events' scan of the manifolds: the collider
+// pair it joins and where it is (manifold and point index).
+struct Touch {
+    std::uint64_t key = 0;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    int manifold = 0;
+    int point = 0;
+    bool trigger = false;
+};
+
 // The collider pairs touching after a step, in the order they were found.
 struct Touching {
     std::vector<PairState> list;
@@ -209,6 +220,15 @@ struct World {
 
     Touching pairs;    // touching after the last step
     Touching scratch;
+
+    // The write-back's scratch: per slice, the bodies written after the parallel part; per
+    // thread, the transform changes it made (each on its own cache line).
+    struct alignas(64) ThreadCount {
+        std::uint64_t count = 0;
+    };
+    std::vector<std::vector<BodyRecord*>> heldPoses;
+    std::vector<ThreadCount> poseChanges;
+    std::vector<std::vector<Touch>> touches;  // the events' scan, per slice of manifolds
 
     World();
     ~World();
