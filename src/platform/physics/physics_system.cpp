@@ -302,6 +302,7 @@ void PhysicsSystem::writeBack() {
     // Bodies that stand alone on the pool (each thread counts its transform changes, added
     // after); the others kept back per slice and written afterwards in order, as before.
     const int slices = WorkerPool::sliceCount(n, kPosesPerSlice);
+    const bool unchangedSincePush = Transform::changes() == w.seenChanges;
     if (w.heldPoses.size() < static_cast<std::size_t>(slices)) w.heldPoses.resize(static_cast<std::size_t>(slices));
     w.poseChanges.assign(w.pool ? static_cast<std::size_t>(w.pool->threads()) : 1, {});
     WorkerPool::forEachSlice(w.pool.get(), n, kPosesPerSlice, [&](int first, int last, int thread) {
@@ -323,12 +324,20 @@ void PhysicsSystem::writeBack() {
         }
     });
     for (const World::ThreadCount& c : w.poseChanges) Transform::addChanges(c.count);
-    for (int s = 0; s < slices; ++s)
-        for (BodyRecord* r : w.heldPoses[static_cast<std::size_t>(s)]) writePose(*r);
+    bool allAlone = w.moved.empty();
+    for (int s = 0; s < slices; ++s) {
+        const std::vector<BodyRecord*>& held = w.heldPoses[static_cast<std::size_t>(s)];
+        allAlone = allAlone && held.empty();
+        for (BodyRecord* r : held) writePose(*r);
+    }
     // Kinematic moves (a rebuilt body has dropped its move: its record is new).
     for (Rigidbody* rb : w.moved)
         if (BodyRecord* r = rb->record(); r && r->moved) writePose(*r);
     w.moved.clear();
+    // Nothing moved since the push looked but the bodies written here, each alone in its change
+    // and noted as written, and no trigger rides on a body (it would follow at the push): the
+    // next push has nothing to find.
+    if (unchangedSincePush && allAlone && w.followers == 0) w.seenChanges = Transform::changes();
 }
 
 void PhysicsSystem::physicsStep(Engine&, double dt) {

@@ -97,3 +97,20 @@ TEST_F(TriggerEvents, KinematicBodyMovedIntoAStaticTriggerIsNoticed) {
     physicsSteps(2);
     EXPECT_EQ(zoneLog->count("enter:Ball"), 1);
 }
+
+TEST_F(TriggerEvents, TriggerRidingOnABodyMeetsWhatTheBodyCarriesItPast) {
+    // A wide trigger on the ball's own object: it reaches a post the ball itself passes by.
+    build(-4.0f, {0, 0, 5});
+    auto& wide = ball->addComponent<BoxCollider>();
+    wide.setSize({3, 1, 1});
+    wide.setTrigger(true);
+    SceneObject& post = engine->scene().createObject("Post");
+    post.transform().setPosition({1.2f, 0, 2});
+    post.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
+    physicsSteps(50);  // the ball from z -4 to 1: the trigger not at the post yet
+    EXPECT_EQ(ballLog->count("enter:Post"), 0);
+    physicsSteps(50);  // on to 6: past it
+    EXPECT_EQ(ballLog->count("enter:Post"), 1) << "the trigger goes where its body goes";
+    EXPECT_EQ(ballLog->count("exit:Post"), 1);
+    EXPECT_TRUE(ballLog->collisions.empty()) << "the ball itself never touched the post";
+}

@@ -208,6 +208,7 @@ struct World {
 
     std::vector<std::unique_ptr<BodyRecord>> records;  // in build order (a removal moves the last one in)
     std::vector<BodyRecord*> vehicles;                 // the records that carry a car
+    int followers = 0;                                 // Follower records (they track their transforms at the push)
     std::unordered_set<Collider*> colliders;           // registered (active and enabled)
     std::unordered_set<Rigidbody*> rigidbodies;
     std::vector<WheelCollider*> wheels;

@@ -26,6 +26,7 @@ World::~World() {
 
 BodyRecord& World::add(std::unique_ptr<BodyRecord> record) {
     record->index = records.size();
+    if (record->kind == RecordKind::Follower) ++followers;
     records.push_back(std::move(record));
     return *records.back();
 }
@@ -56,6 +57,7 @@ void World::destroyRecord(BodyRecord* r) {
         vehicles.erase(std::remove(vehicles.begin(), vehicles.end(), r), vehicles.end());
         wheelsDirty = true;
     }
+    if (r->kind == RecordKind::Follower) --followers;
     const std::size_t i = r->index;
     records[i] = std::move(records.back());
     records[i]->index = i;
