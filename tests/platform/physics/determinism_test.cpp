@@ -39,8 +39,10 @@ void scrambleHeap(int amount) {
 }
 
 // A pile that falls and settles, a car that drives into it, a kinematic pusher, a trigger:
-// one line per physics step with every body's pose and every event heard.
-std::string simulate(int threads, int scramble) {
+// one line per physics step with every body's pose and every event heard. Past the first 48,
+// boxes stand in further piles along x, some with a part on a child object and one carrying
+// a trigger, so that every pass the step shares out has many slices.
+std::string simulate(int threads, int scramble, int boxes = 48) {
     scrambleHeap(scramble);
     MemoryStore store;
     ContentLibrary content(testsupport::contentDir());
@@ -56,15 +58,25 @@ std::string simulate(int threads, int scramble) {
     s.createObject("Ground").addComponent<TerrainCollider>().setFlat(400.0f);
     std::vector<Rigidbody*> bodies;
     std::vector<physicstest::EventRecorder*> ears;
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < boxes; ++i) {
         SceneObject& o = s.createObject("Box" + std::to_string(i));
-        o.transform().setPosition({(i % 6) * 1.1f - 3.0f, 1.0f + (i / 6) * 0.7f, (i % 5) * 0.3f});
+        o.transform().setPosition({(i % 6) * 1.1f - 3.0f + (i / 48) * 8.0f, 1.0f + (i % 48 / 6) * 0.7f, (i % 5) * 0.3f});
         o.transform().setEulerAngles({(i % 7) * 5.0f, (i % 4) * 20.0f, (i % 3) * 7.0f});
         o.addComponent<BoxCollider>().setSize({1.0f, 0.6f + (i % 3) * 0.2f, 0.8f});
         Rigidbody& rb = o.addComponent<Rigidbody>();
         rb.setMass(1.0f + (i % 4));
         bodies.push_back(&rb);
         if (i % 8 == 0) ears.push_back(&o.addComponent<physicstest::EventRecorder>());
+        if (i >= 48 && i % 20 == 0) {
+            SceneObject& part = s.createObject("Part" + std::to_string(i), &o);
+            part.transform().setLocalPosition({0, 0.5f, 0});
+            part.addComponent<SphereCollider>().setRadius(0.3f);
+        }
+        if (i == 60) {
+            BoxCollider& carried = o.addComponent<BoxCollider>();
+            carried.setSize({3, 1, 3});
+            carried.setTrigger(true);
+        }
     }
     SceneObject& zone = s.createObject("Zone");
     zone.transform().setPosition({0, 0.5f, 3.0f});
@@ -154,10 +166,14 @@ TEST_F(PhysicsDeterminism, TwoProcessesThatAllocatedDifferentlyFirstSimulateAlik
 }
 
 TEST_F(PhysicsDeterminism, AnyNumberOfThreadsSimulatesAlike) {
-    const std::string one = simulate(1, 0);
-    for (int threads : {2, 4}) {
-        const std::string many = simulate(threads, 0);
-        EXPECT_TRUE(one == many) << threads << " threads: " << firstDifference(one, many);
+    // The small scene, and one large enough for every parallel pass to share out many slices.
+    for (int boxes : {48, 336}) {
+        const std::string one = simulate(1, 0, boxes);
+        ASSERT_NE(one.find("enter:"), std::string::npos) << boxes << " boxes: the trigger should have been crossed";
+        for (int threads : {2, 3, 4}) {
+            const std::string many = simulate(threads, 0, boxes);
+            EXPECT_TRUE(one == many) << boxes << " boxes, " << threads << " threads: " << firstDifference(one, many);
+        }
     }
 }
 

@@ -192,14 +192,21 @@ void StepWorld::buildIslands() {
         ++f.manifolds;
         // Kinematic bodies never join an island, but one that moves wakes what it touches.
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
-            if (o->isKinematicObject() && moving(*static_cast<const btRigidBody*>(o))) f.awake = true;
+            if (o->isKinematicObject()) {
+                f.kinematic = true;
+                if (moving(*static_cast<const btRigidBody*>(o))) f.awake = true;
+            }
     }
     auto islandOfConstraint = [&](const btTypedConstraint* c) {
         const int t = c->getRigidBodyA().getIslandTag() >= 0 ? c->getRigidBodyA().getIslandTag() : c->getRigidBodyB().getIslandTag();
         return c->isEnabled() && t >= 0 ? islandOf_[static_cast<std::size_t>(t)] : -1;
     };
     for (int i = 0; i < m_constraints.size(); ++i)
-        if (const int id = islandOfConstraint(m_constraints[i]); id >= 0) ++facts[static_cast<std::size_t>(id)].constraints;
+        if (const int id = islandOfConstraint(m_constraints[i]); id >= 0) {
+            Facts& f = facts[static_cast<std::size_t>(id)];
+            ++f.constraints;
+            if (m_constraints[i]->getRigidBodyA().isKinematicObject() || m_constraints[i]->getRigidBodyB().isKinematicObject()) f.kinematic = true;
+        }
 
     // Sleep or wake whole islands (Bullet's rule: an island sleeps once every body in it has
     // been slow for long enough), then lay the awake ones out for the solver.
@@ -215,6 +222,7 @@ void StepWorld::buildIslands() {
         isl.bodyCount = f.bodies;
         isl.manifoldCount = f.manifolds;
         isl.constraintCount = f.constraints;
+        isl.kinematic = f.kinematic;
         islands_.push_back(isl);
     }
     int bodies = 0, ms = 0, cs = 0;
@@ -276,9 +284,15 @@ void StepWorld::buildIslands() {
             batches_.push_back({static_cast<int>(i), 0});
             size = 0;
         }
-        ++batches_.back().islandCount;
+        Batch& batch = batches_.back();
+        ++batch.islandCount;
+        batch.kinematic = batch.kinematic || islands_[i].kinematic;
         size += islands_[i].bodyCount + islands_[i].manifoldCount;
     }
+    // The batches that meet kinematic bodies go one after another in one task, the rest one task each.
+    freeBatches_.clear();
+    kinematicBatches_.clear();
+    for (int b = 0; b < static_cast<int>(batches_.size()); ++b) (batches_[static_cast<std::size_t>(b)].kinematic ? kinematicBatches_ : freeBatches_).push_back(b);
 }
 
 void StepWorld::solveIslands() {
@@ -295,11 +309,23 @@ void StepWorld::solveIslands() {
             islandBodies_.data() + first.first, bodies, manifolds ? islandManifolds_.data() + first.manifoldFirst : nullptr, manifolds,
             constraints ? islandConstraints_.data() + first.constraintFirst : nullptr, constraints, info, m_debugDrawer, m_dispatcher1);
     };
-    const int n = static_cast<int>(batches_.size());
+    // Bullet's solver (built without BT_THREADSAFE) keeps a kinematic body's place among its
+    // solver bodies on the body itself while it solves a batch: two batches that meet one
+    // kinematic body at once on two threads would read each other's places. Those batches
+    // are solved in turn, as on one thread; each leaves the body as it found it.
+    const bool chain = !kinematicBatches_.empty();
+    auto task = [&](int t, int thread) {
+        if (chain && t == 0) {
+            for (int b : kinematicBatches_) solve(b, thread);
+            return;
+        }
+        solve(freeBatches_[static_cast<std::size_t>(t - (chain ? 1 : 0))], thread);
+    };
+    const int n = static_cast<int>(freeBatches_.size()) + (chain ? 1 : 0);
     if (pool_)
-        pool_->run(n, solve);
+        pool_->run(n, task);
     else
-        for (int b = 0; b < n; ++b) solve(b, 0);
+        for (int t = 0; t < n; ++t) task(t, 0);
 }
 
 void StepWorld::updateSleep(btRigidBody* b, btScalar dt) {

@@ -73,14 +73,17 @@ private:
         int first = 0, bodyCount = 0;      // into islandBodies_
         int manifoldFirst = 0, manifoldCount = 0;
         int constraintFirst = 0, constraintCount = 0;
+        bool kinematic = false;  // a contact or constraint with a kinematic body
     };
     struct Batch {
         int islandFirst = 0, islandCount = 0;
+        bool kinematic = false;  // one of its islands meets a kinematic body
     };
     struct Facts {
         bool awake = false;     // a body is active (not waiting to sleep), or a moving kinematic body touches it
         bool anyAwake = false;  // some body is not asleep
         bool touches = false;   // it rests on something: only then may it fall asleep
+        bool kinematic = false; // it meets a kinematic body (a contact or a constraint)
         int bodies = 0, manifolds = 0, constraints = 0;
     };
 
@@ -99,6 +102,7 @@ private:
     std::vector<btTypedConstraint*> islandConstraints_;
     std::vector<Island> islands_;
     std::vector<Batch> batches_;
+    std::vector<int> freeBatches_, kinematicBatches_;  // batches_ by whether they meet kinematic bodies
     std::vector<int> parent_;  // union-find over m_nonStaticRigidBodies indices
     std::vector<int> islandOf_;
     struct Rest {
