@@ -256,7 +256,7 @@ void PhysicsSystem::pushTransforms() {
 }
 
 namespace {
-constexpr int kPosesPerSlice = 64;
+constexpr int kPosesPerSlice = 64;  // bodies per slice of the passes over them here
 
 // A simulated body's new pose in the frame of its object (the body's frame is its centre of mass).
 void poseOf(const BodyRecord& r, glm::vec3& p, glm::quat& q) {
@@ -349,13 +349,17 @@ void PhysicsSystem::physicsStep(Engine&, double dt) {
     pushVehicles();
     w.world.beginStep();
     // Velocities before the step, for the impact speeds of this step's collisions.
-    for (btRigidBody* b : w.world.awakeAtStart()) {
-        auto* r = static_cast<BodyRecord*>(b->getUserPointer());
-        if (!r) continue;
-        r->preLinear = b->getLinearVelocity();
-        r->preAngular = b->getAngularVelocity();
-        r->preStep = steps_;
-    }
+    const std::vector<btRigidBody*>& awake = w.world.awakeAtStart();
+    WorkerPool::forEachSlice(w.pool.get(), static_cast<int>(awake.size()), kPosesPerSlice, [&](int first, int last, int) {
+        for (int i = first; i < last; ++i) {
+            const btRigidBody* b = awake[static_cast<std::size_t>(i)];
+            auto* r = static_cast<BodyRecord*>(b->getUserPointer());
+            if (!r) continue;
+            r->preLinear = b->getLinearVelocity();
+            r->preAngular = b->getAngularVelocity();
+            r->preStep = steps_;
+        }
+    });
     const double push = clock.lap();
     const bool stepped = w.world.step(static_cast<btScalar>(dt));
     clock.lap();

@@ -96,13 +96,23 @@ void StepWorld::removeRigidBody(btRigidBody* body) {
     tagsValid_ = false;
 }
 
+template <class Pick>
+void StepWorld::collect(btRigidBody* const* bodies, int n, std::vector<btRigidBody*>& out, const Pick& pick) {
+    const int slices = WorkerPool::sliceCount(n, kBodiesPerTask);
+    if (picked_.size() < static_cast<std::size_t>(slices)) picked_.resize(static_cast<std::size_t>(slices));
+    WorkerPool::forEachSlice(pool_, n, kBodiesPerTask, [&](int first, int last, int) {
+        std::vector<btRigidBody*>& mine = picked_[static_cast<std::size_t>(first / kBodiesPerTask)];
+        mine.clear();
+        for (int i = first; i < last; ++i)
+            if (pick(*bodies[i])) mine.push_back(bodies[i]);
+    });
+    out.clear();
+    for (int slice = 0; slice < slices; ++slice) out.insert(out.end(), picked_[static_cast<std::size_t>(slice)].begin(), picked_[static_cast<std::size_t>(slice)].end());
+}
+
 void StepWorld::beginStep() {
-    awake_.clear();
     const int n = m_nonStaticRigidBodies.size();
-    for (int i = 0; i < n; ++i) {
-        btRigidBody* b = m_nonStaticRigidBodies[i];
-        if (b->isActive() && !b->isStaticOrKinematicObject()) awake_.push_back(b);
-    }
+    collect(n ? &m_nonStaticRigidBodies[0] : nullptr, n, awake_, [](const btRigidBody& b) { return b.isActive() && !b.isStaticOrKinematicObject(); });
 }
 
 void StepWorld::updateBounds() {
@@ -365,16 +375,17 @@ bool StepWorld::step(btScalar dt) {
 
     // Kinematic bodies take their velocity from how they were moved since the last step.
     for (btRigidBody* k : kinematic_) k->saveKinematicState(dt);
-    swept_.clear();
-    for (btRigidBody* b : awake_) {
-        b->applyGravity();
-        if (b->getCcdSquareMotionThreshold() > 0) swept_.push_back(b);
-    }
-    // Damping; bodies that sweep also predict where they go (their sweeps and predictive
-    // contacts need it; anything else meets only what it already nearly touches).
-    DampingFactor linear, angular;
-    for (btRigidBody* b : awake_) applyDamping(*b, dt, linear, angular);
-    for (btRigidBody* b : swept_) b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+    // Gravity and damping, each body on its own; bodies that sweep also predict where they go
+    // (their sweeps and predictive contacts need it; anything else meets only what it already
+    // nearly touches).
+    collect(awake_.data(), static_cast<int>(awake_.size()), swept_, [dt](btRigidBody& b) {
+        thread_local DampingFactor linear, angular;
+        b.applyGravity();
+        applyDamping(b, dt, linear, angular);
+        if (b.getCcdSquareMotionThreshold() <= 0) return false;
+        b.predictIntegratedTransform(dt, b.getInterpolationWorldTransform());
+        return true;
+    });
     releasePredictiveContacts();
     if (getDispatchInfo().m_useContinuous && !swept_.empty())
         createPredictiveContactsInternal(swept_.data(), static_cast<int>(swept_.size()), dt);

@@ -115,6 +115,10 @@ private:
     std::vector<btRigidBody*> plain_, swept_;
     std::vector<std::unique_ptr<btSequentialImpulseConstraintSolver>> solvers_;  // one per thread
 
+    // Runs pick(body) over bodies[0, n) on the pool; out lists, in order, those it was true for.
+    template <class Pick>
+    void collect(btRigidBody* const* bodies, int n, std::vector<btRigidBody*>& out, const Pick& pick);
+    std::vector<std::vector<btRigidBody*>> picked_;  // collect()'s finds, per slice
     void updateBounds();
     void buildIslands();
     void solveIslands();
