@@ -183,4 +183,44 @@ TEST_F(SdlEvents, TheRightMouseButtonIsHeldLikeAKeyAndMotionAddsUp) {
     EXPECT_FALSE(input->getKey("mouse right"));
 }
 
+TEST_F(SdlEvents, AHeldPointerRunsOnByItsMotionAndAClickDoesNotJerkTheView) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 300;
+    move.motion.y = 200;
+    send(move);
+    step();
+    platform::SdlInput::setPointerHeld(*input, true);
+    // Held, SDL's position stands still and only the motion tells.
+    move.motion.x = 640;
+    move.motion.y = 360;
+    move.motion.xrel = 25;
+    move.motion.yrel = -4;
+    send(move);
+    send(move);
+    step();
+    EXPECT_EQ(input->mouseDelta(), glm::vec2(50, -8));
+    EXPECT_EQ(input->mousePosition(), glm::vec2(350, 192)) << "on from where the pointer was";
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 640;
+    click.button.y = 360;
+    send(click);
+    move.motion.xrel = 1;
+    move.motion.yrel = 0;
+    send(move);
+    step();
+    EXPECT_EQ(input->mouseDelta(), glm::vec2(1, 0)) << "the press is where the held pointer is";
+    ASSERT_FALSE(input->pointerSamples().empty());
+    EXPECT_EQ(input->pointerSamples()[0].position, glm::vec2(350, 192));
+
+    platform::SdlInput::setPointerHeld(*input, false);
+    move.motion.x = 320;
+    move.motion.y = 240;
+    send(move);
+    step();
+    EXPECT_EQ(input->mousePosition(), glm::vec2(320, 240)) << "given back, positions are SDL's again";
+}
+
 }  // namespace
