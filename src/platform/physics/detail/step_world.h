@@ -11,7 +11,6 @@
 //   - orders everything by the order bodies were added, never by addresses.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,12 +112,12 @@ private:
     std::vector<Facts> facts_;
     std::vector<int> slot_;
     std::vector<btRigidBody*> plain_, swept_;
+    std::vector<std::vector<btRigidBody*>> picked_;  // collect()'s finds, per slice
     std::vector<std::unique_ptr<btSequentialImpulseConstraintSolver>> solvers_;  // one per thread
 
     // Runs pick(body) over bodies[0, n) on the pool; out lists, in order, those it was true for.
     template <class Pick>
     void collect(btRigidBody* const* bodies, int n, std::vector<btRigidBody*>& out, const Pick& pick);
-    std::vector<std::vector<btRigidBody*>> picked_;  // collect()'s finds, per slice
     void updateBounds();
     void buildIslands();
     void solveIslands();
