@@ -1,6 +1,7 @@
 // ContentLibrary: the checker and the builder of scene and template files.
 #include "platform/content/content_library.h"
 
+#include <cassert>
 #include <set>
 #include <unordered_map>
 
@@ -50,9 +51,12 @@ struct IdEntry {
 };
 using IdMap = std::unordered_map<std::string, IdEntry>;
 
+// `checkFile` answers for a reference to a template file that is not the scene's own.
 class FileRefChecker final : public RefChecker {
 public:
-    FileRefChecker(const IdMap& ids, ContentLibrary& lib, const ParsedScene* local) : ids_(ids), lib_(lib), local_(local) {}
+    FileRefChecker(const IdMap& ids, ContentLibrary& lib, const ParsedScene* local,
+                   std::function<std::string(std::string_view)> checkFile)
+        : ids_(ids), lib_(lib), local_(local), checkFile_(std::move(checkFile)) {}
 
     std::string checkObject(std::string_view id) const override {
         return ids_.count(std::string(id)) ? "" : "no object with id \"" + std::string(id) + "\" in this file";
@@ -72,8 +76,8 @@ public:
                Registry::instance().nameOf(wanted) + ")";
     }
     std::string checkTemplate(std::string_view name) const override {
-        std::string error;
-        return lib_.findTemplate(name, local_, &error) ? "" : error;
+        if (local_ && local_->localTemplates.find(name) != local_->localTemplates.end()) return {};
+        return checkFile_(name);
     }
     std::string checkOperation(std::string_view id, std::string_view op, const json& arg) const override {
         auto it = ids_.find(std::string(id));
@@ -97,6 +101,7 @@ private:
     const IdMap& ids_;
     ContentLibrary& lib_;
     const ParsedScene* local_;
+    std::function<std::string(std::string_view)> checkFile_;
 };
 
 class BuildResolver final : public RefResolver {
@@ -114,7 +119,7 @@ public:
             if (isType(*c)) return c.get();
         return nullptr;
     }
-    const Template* templ(std::string_view name) const override { return lib_.findTemplate(name, local_, nullptr); }
+    const Template* templ(std::string_view name) const override { return lib_.namedTemplate(name, local_); }
 
 private:
     const std::unordered_map<std::string, SceneObject*>& ids_;
@@ -303,12 +308,16 @@ std::shared_ptr<ParsedScene> ContentLibrary::parseFile(const std::string& relati
     return parsed;
 }
 
+std::string ContentLibrary::unreadableMessage(const std::string& relativePath, const std::string& why) const {
+    return oneLine(relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")");
+}
+
 std::shared_ptr<ParsedScene> ContentLibrary::readFile(const std::string& relativePath, std::string& text) const {
     std::string why;
     if (readTextFile(root_ / relativePath, text, &why)) return nullptr;
     auto parsed = std::make_shared<ParsedScene>();
     parsed->file = relativePath;
-    parsed->error = oneLine(relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")");
+    parsed->error = unreadableMessage(relativePath, why);
     return parsed;
 }
 
@@ -371,17 +380,17 @@ std::string ContentLibrary::checkScene(ParsedScene& scene, bool& textSound) {
             }
             t->root_ = &t->tree_;
         }
-        error = checkTree(t->root(), scene.file + " (template \"" + name + "\")", true);
+        error = checkTree(t->root(), scene.file + " (template \"" + name + "\")", true, TemplateFiles::Named);
         t->forgetTree();  // one template's tree at a time
         if (!error.empty()) break;  // `check` vets the text of the rest
     }
-    if (error.empty() && textSound) error = checkTree(doc, scene.file, false);
+    if (error.empty() && textSound) error = checkTree(doc, scene.file, false, TemplateFiles::Named);
     currentLocal_ = saved;
     if (error.empty() && textSound) scene.checked = true;
     return error;
 }
 
-std::string ContentLibrary::checkTree(const json& root, const std::string& file, bool isTemplate) {
+std::string ContentLibrary::checkTree(const json& root, const std::string& file, bool isTemplate, TemplateFiles templateFiles) {
     const std::vector<const json*> roots = rootsOf(root, isTemplate);
     // Pass 1: shapes of objects, and ids. Object paths and messages are spelled out only for
     // a fault (or an id, which a later duplicate names): a sound file costs no strings.
@@ -457,7 +466,11 @@ std::string ContentLibrary::checkTree(const json& root, const std::string& file,
         if (std::string e = collect(*r, nullptr, 1); !e.empty()) return e;
 
     // Pass 2: components and their fields.
-    FileRefChecker refs(ids, *this, currentLocal_);
+    FileRefChecker refs(ids, *this, currentLocal_, [&](std::string_view name) {
+        if (templateFiles == TemplateFiles::Named) return templateFileProblem(name);
+        std::string error;
+        return findTemplate(name, nullptr, &error) ? std::string() : error;
+    });
     for (const json* node : all) {
         const json& comps = arrayOr(*node, "components");
         for (std::size_t i = 0; i < comps.size(); ++i) {
@@ -492,20 +505,41 @@ const Template* ContentLibrary::findTemplate(std::string_view name, const Parsed
         auto it = local->localTemplates.find(name);
         if (it != local->localTemplates.end()) return it->second.get();
     }
-    if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
-    if (auto it = badTemplates_.find(name); it != badTemplates_.end()) {
-        if (error) *error = it->second;
-        return nullptr;
+    Template& t = fileTemplate(name);
+    return readTemplate(t, error) ? &t : nullptr;
+}
+
+const Template* ContentLibrary::namedTemplate(std::string_view name, const ParsedScene* local) {
+    if (!local) local = currentLocal_;
+    if (local) {
+        auto it = local->localTemplates.find(name);
+        if (it != local->localTemplates.end()) return it->second.get();
     }
-    const std::string n(name);
+    return &fileTemplate(name);
+}
+
+Template& ContentLibrary::fileTemplate(std::string_view name) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        const std::string n(name);
+        it = templates_.emplace(n, std::make_unique<Template>(n, "templates/" + n + ".json", this)).first;
+    }
+    return *it->second;
+}
+
+bool ContentLibrary::readTemplate(Template& t, std::string* error) {
+    if (!t.unread_) {
+        if (error && !t.fault_.empty()) *error = t.fault_;
+        return t.fault_.empty();
+    }
+    const std::string& n = t.name_;
     for (const std::string& c : checking_)
         if (c == n) {
             if (error) *error = "template \"" + n + "\" contains itself";
-            return nullptr;
+            return false;
         }
     const bool safeName = isSafeContentName(n);
-    const std::string rel = "templates/" + n + ".json";
-    std::shared_ptr<ParsedScene> parsed = safeName ? parseFileAs(rel, true) : nullptr;
+    std::shared_ptr<ParsedScene> parsed = safeName ? parseFileAs(t.file_, true) : nullptr;
     std::string message;
     if (!safeName) message = "bad template name \"" + n + "\"";
     else if (!parsed->error.empty()) message = "template \"" + n + "\": " + parsed->error;
@@ -513,19 +547,28 @@ const Template* ContentLibrary::findTemplate(std::string_view name, const Parsed
         checking_.push_back(n);
         const ParsedScene* saved = currentLocal_;
         currentLocal_ = nullptr;  // a template file sees only itself
-        message = checkTree(parsed->doc, rel, true);
+        message = checkTree(parsed->doc, t.file_, true, TemplateFiles::Checked);
         currentLocal_ = saved;
         checking_.pop_back();
     }
+    t.unread_ = nullptr;
     if (!message.empty()) {
-        badTemplates_[n] = message;
-        if (error) *error = message;
-        return nullptr;
+        t.fault_ = oneLine(message);
+        if (error) *error = t.fault_;
+        return false;
     }
-    auto t = std::make_unique<Template>(n, rel, std::move(parsed->doc));
-    const Template* out = t.get();
-    templates_[n] = std::move(t);
-    return out;
+    t.tree_ = std::move(parsed->doc);
+    t.root_ = &t.tree_;
+    return true;
+}
+
+std::string ContentLibrary::templateFileProblem(std::string_view name) const {
+    const std::string n(name);
+    if (!isSafeContentName(n)) return "bad template name \"" + n + "\"";
+    const std::string rel = "templates/" + n + ".json";
+    std::string why;
+    if (fileIsThere(root_ / rel, &why)) return {};
+    return "template \"" + n + "\": " + unreadableMessage(rel, why);
 }
 
 std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::vector<const json*>& roots, Scene& scene,
@@ -606,7 +649,16 @@ void ContentLibrary::build(ParsedScene& parsed, Scene& scene) {
     for (auto& r : roots) scene.attach(std::move(r), nullptr);
 }
 
+bool Template::usable() const {
+    if (ContentLibrary* library = unread_) {
+        std::string error;
+        if (!library->readTemplate(const_cast<Template&>(*this), &error)) diag::error("content", error);
+    }
+    return !unread_ && fault_.empty();
+}
+
 const json& Template::root() const {
+    assert(!unread_ && fault_.empty() && "only a usable template is copied");
     if (!root_) {
         // Text the parser accepted (the file's, split only once sound) or dump() wrote from a
         // checked tree: it reads back to the same tree.
@@ -639,6 +691,8 @@ SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, SceneO
     std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, t.owner()).front());
     return scene.attach(std::move(o), parent);
 }
+
+const Template* TemplateRef::get() const { return template_ && template_->usable() ? template_ : nullptr; }
 
 SceneObject* instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation) {
     if (!t) return nullptr;
