@@ -23,7 +23,27 @@ using json = nlohmann::json;
 // Objects nest at most this deep; the checker and the builder walk trees recursively.
 constexpr int kMaxObjectDepth = 256;
 
-const char* const kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+// The members an object may have, in one table the checker and the builder index by `ObjectKey`.
+constexpr std::string_view kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+enum ObjectKey { kName, kId, kTag, kLayer, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kObjectKeyCount };
+
+// An object's members by key, read in one pass over it; `unknown` is its first other key.
+struct ObjectMembers {
+    const json* at[kObjectKeyCount] = {};
+    const std::string* unknown = nullptr;
+};
+ObjectMembers membersOf(const json& node) {
+    ObjectMembers m;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& k = it.key();
+        int found = -1;
+        for (int i = 0; i < kObjectKeyCount && found < 0; ++i)
+            if (k == kObjectKeys[i]) found = i;
+        if (found >= 0) m.at[found] = &it.value();
+        else if (!m.unknown) m.unknown = &k;
+    }
+    return m;
+}
 
 // A member array of an object, or an empty one (by reference: callers keep pointers into it).
 const json& arrayOr(const json& node, const char* key) {
@@ -31,12 +51,6 @@ const json& arrayOr(const json& node, const char* key) {
     if (!node.is_object()) return empty;
     auto it = node.find(key);
     return it != node.end() && it->is_array() ? *it : empty;
-}
-
-bool isObjectKey(const std::string& k) {
-    for (const char* allowed : kObjectKeys)
-        if (k == allowed) return true;
-    return false;
 }
 
 // Where an object sits in its file, for messages: "/Canvas/Panel/Button".
@@ -47,7 +61,6 @@ std::string childPath(const std::string& parent, const json& node) {
 
 struct IdEntry {
     const json* node;
-    std::string path;
 };
 using IdMap = std::unordered_map<std::string, IdEntry>;
 
@@ -419,13 +432,13 @@ std::string ContentLibrary::checkTree(const json& root, const std::string& file,
         if (depth > kMaxObjectDepth)
             return file + ": " + shortPath(pathOf(&node)) + ": children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels";
         if (!node.is_object()) return fault("an object must be a JSON object");
-        const json* name = field(node, "name");
+        const ObjectMembers m = membersOf(node);
+        const json* name = m.at[kName];
         if (!name || !name->is_string()) return fault("field \"name\": expected a string");
-        for (auto it = node.begin(); it != node.end(); ++it)
-            if (!isObjectKey(it.key())) return fault("field \"" + it.key() + "\": unknown field of an object");
-        auto wrong = [&](const char* key, bool (*ok)(const json&), const char* what) -> std::string {
-            const json* v = field(node, key);
-            return v && !ok(*v) ? fault("field \"" + std::string(key) + "\": expected " + what) : "";
+        if (m.unknown) return fault("field \"" + *m.unknown + "\": unknown field of an object");
+        auto wrong = [&](ObjectKey key, bool (*ok)(const json&), const char* what) -> std::string {
+            const json* v = m.at[key];
+            return v && !ok(*v) ? fault("field \"" + std::string(kObjectKeys[key]) + "\": expected " + what) : "";
         };
         static constexpr auto isString = [](const json& v) { return v.is_string(); };
         static constexpr auto isInt = [](const json& v) { return v.is_number_integer(); };
@@ -435,31 +448,32 @@ std::string ContentLibrary::checkTree(const json& root, const std::string& file,
             return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
         };
         std::string bad;
-        if (!(bad = wrong("id", isString, "a string")).empty()) return bad;
-        if (!(bad = wrong("tag", isString, "a string")).empty()) return bad;
-        if (!(bad = wrong("layer", isInt, "an integer")).empty()) return bad;
-        if (const json* layer = field(node, "layer"))
+        if (!(bad = wrong(kId, isString, "a string")).empty()) return bad;
+        if (!(bad = wrong(kTag, isString, "a string")).empty()) return bad;
+        if (!(bad = wrong(kLayer, isInt, "an integer")).empty()) return bad;
+        if (const json* layer = m.at[kLayer])
             if (std::string range = checkIntValue(*layer); !range.empty()) return fault("field \"layer\": " + range);
-        if (!(bad = wrong("active", isBool, "true or false")).empty()) return bad;
-        for (const char* vec : {"position", "rotation", "scale"}) {
+        if (!(bad = wrong(kActive, isBool, "true or false")).empty()) return bad;
+        for (ObjectKey vec : {kPosition, kRotation, kScale}) {
             if (!(bad = wrong(vec, isVec3, "an array of 3 numbers")).empty()) return bad;
-            const json* v = field(node, vec);
+            const json* v = m.at[vec];
             if (!v) continue;
             for (std::size_t i = 0; i < 3; ++i)
                 if (std::string range = checkFloatValue((*v)[i]); !range.empty())
-                    return fault("field \"" + std::string(vec) + "\"[" + std::to_string(i) + "]: " + range);
+                    return fault("field \"" + std::string(kObjectKeys[vec]) + "\"[" + std::to_string(i) + "]: " + range);
         }
-        if (!(bad = wrong("components", isArray, "an array")).empty()) return bad;
-        if (!(bad = wrong("children", isArray, "an array")).empty()) return bad;
-        if (const json* idValue = field(node, "id")) {
+        if (!(bad = wrong(kComponents, isArray, "an array")).empty()) return bad;
+        if (!(bad = wrong(kChildren, isArray, "an array")).empty()) return bad;
+        if (const json* idValue = m.at[kId]) {
             const std::string& id = idValue->get_ref<const std::string&>();
-            if (auto it = ids.find(id); it != ids.end())
-                return fault("field \"id\": duplicate id \"" + id + "\" (also on " + it->second.path + ")");
-            ids[id] = {&node, pathOf(&node)};
+            // The first holder's path is spelled out only for a duplicate.
+            if (auto [it, fresh] = ids.try_emplace(id, IdEntry{&node}); !fresh)
+                return fault("field \"id\": duplicate id \"" + id + "\" (also on " + pathOf(it->second.node) + ")");
         }
         all.push_back(&node);
-        for (const json& child : arrayOr(node, "children"))
-            if (std::string e = collect(child, &node, depth + 1); !e.empty()) return e;
+        if (const json* children = m.at[kChildren])
+            for (const json& child : *children)
+                if (std::string e = collect(child, &node, depth + 1); !e.empty()) return e;
         return {};
     };
     for (const json* r : roots)
@@ -577,28 +591,30 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
     std::vector<std::pair<const json*, SceneObject*>> built;
 
     std::function<std::unique_ptr<SceneObject>(const json&)> make = [&](const json& node) {
-        auto o = scene.makeDetached(node["name"].get<std::string>());
-        if (node.contains("tag")) o->setTag(node["tag"].get<std::string>());
-        if (node.contains("layer")) o->setLayer(intValue(node["layer"]));
-        if (node.contains("active")) o->activeSelf_ = node["active"].get<bool>();
-        auto vec = [&](const char* key, glm::vec3 def) {
-            if (!node.contains(key)) return def;
-            const json& v = node[key];
-            return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        const ObjectMembers m = membersOf(node);  // checked: every member is one of the table's
+        auto o = scene.makeDetached(m.at[kName]->get<std::string>());
+        if (const json* tag = m.at[kTag]) o->setTag(tag->get<std::string>());
+        if (const json* layer = m.at[kLayer]) o->setLayer(intValue(*layer));
+        if (const json* active = m.at[kActive]) o->activeSelf_ = active->get<bool>();
+        auto vec = [&](ObjectKey key, glm::vec3 def) {
+            const json* v = m.at[key];
+            return v ? glm::vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()) : def;
         };
-        o->transform().setLocalPosition(vec("position", glm::vec3(0.0f)));
-        o->transform().setLocalRotation(quatFromEuler(vec("rotation", glm::vec3(0.0f))));
-        o->transform().setLocalScale(vec("scale", glm::vec3(1.0f)));
-        if (node.contains("id")) ids[node["id"].get<std::string>()] = o.get();
-        for (const json& c : arrayOr(node, "components")) {
-            const TypeInfo* type = Registry::instance().find(c["type"].get<std::string>());
-            std::unique_ptr<Component> comp = type->create();
-            comp->typeInfo_ = type;
-            comp->enabled_ = c.value("enabled", true);
-            o->addComponent(std::move(comp));
-        }
+        o->transform().setLocalPosition(vec(kPosition, glm::vec3(0.0f)));
+        o->transform().setLocalRotation(quatFromEuler(vec(kRotation, glm::vec3(0.0f))));
+        o->transform().setLocalScale(vec(kScale, glm::vec3(1.0f)));
+        if (const json* id = m.at[kId]) ids[id->get<std::string>()] = o.get();
+        if (const json* comps = m.at[kComponents])
+            for (const json& c : *comps) {
+                const TypeInfo* type = Registry::instance().find(c.find("type")->get_ref<const std::string&>());
+                std::unique_ptr<Component> comp = type->create();
+                comp->typeInfo_ = type;
+                comp->enabled_ = c.value("enabled", true);
+                o->addComponent(std::move(comp));
+            }
         built.emplace_back(&node, o.get());
-        for (const json& child : arrayOr(node, "children")) scene.attach(make(child), o.get());
+        if (const json* children = m.at[kChildren])
+            for (const json& child : *children) scene.attach(make(child), o.get());
         return o;
     };
     std::vector<std::unique_ptr<SceneObject>> tops;
