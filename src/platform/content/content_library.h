@@ -2,7 +2,8 @@
 // checks them against the registry, and builds them into the scene.
 // A file with any fault (syntax, unknown type or field, wrong value type,
 // dangling reference, duplicate id) is refused whole with one message naming
-// the file, the object path and the field; nothing of it is built.
+// the file, the object path and the field; nothing of it is built. A template
+// file a scene names is read and checked when the game first uses it.
 #pragma once
 
 #include <filesystem>
