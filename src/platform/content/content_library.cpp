@@ -37,8 +37,8 @@ ObjectMembers membersOf(const json& node) {
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& k = it.key();
         int found = -1;
-        for (int i = 0; i < kObjectKeyCount && found < 0; ++i)
-            if (k == kObjectKeys[i]) found = i;
+        for (int i = 0; i < kObjectKeyCount && found < 0; ++i)  // length and first letter tell most apart
+            if (k.size() == kObjectKeys[i].size() && k[0] == kObjectKeys[i][0] && k == kObjectKeys[i]) found = i;
         if (found >= 0) m.at[found] = &it.value();
         else if (!m.unknown) m.unknown = &k;
     }
