@@ -166,6 +166,19 @@ TEST_F(RenderWindow, AStillSceneShownAgainAndAChangeDrawnAnew) {
     }
 }
 
+// Under Xvfb the renderer is Mesa's llvmpipe: automatic picks Fast there, and the known scene
+// still shows its sky, box and shadow; a player's Full is kept on the same machine.
+TEST_F(RenderWindow, TheSoftwareRendererGetsFastAndKeepsThePicture) {
+    ASSERT_TRUE(isSoftwareRasteriser(render->rendererName())) << render->rendererName();
+    EXPECT_EQ(render->graphicsQuality(), GraphicsQuality::Automatic);
+    EXPECT_EQ(render->quality(), RenderQuality::Fast);
+    load(kKnownScene);
+    expectKnownScene(frame());
+    render->setGraphicsQuality(GraphicsQuality::Full);
+    EXPECT_EQ(render->quality(), RenderQuality::Full);
+    expectKnownScene(frame());
+}
+
 TEST_F(RenderWindow, TurningOffShadowsLightsTheShadowedGround) {
     load(kKnownScene);
     const glm::vec3 shadowed = shadowPoint();

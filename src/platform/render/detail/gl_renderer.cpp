@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,7 +54,9 @@ struct GlRenderer::Impl {
     GLsizeiptr particleCapacity = 0;
 
     int shadowSize = 0;
+    bool shadowFiltered = true;
     GLuint shadowFbo = 0, shadowTex = 0;
+    std::string rendererName;  // GL_RENDERER
 
     // The reduced-resolution scene target (made on first use, remade on size change).
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  // colour is a texture, depth a renderbuffer
@@ -120,6 +123,32 @@ struct GlRenderer::Impl {
             }
         }
         return true;
+    }
+
+    // The shadow map: a depth texture compared in the sampler; filtered, the hardware's 2x2 PCF
+    // (soft edges, four taps), else a single tap.
+    bool makeShadowMap(int size, bool filtered) {
+        shadowSize = size;
+        shadowFiltered = filtered;
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+        // Beyond the map's edges the border depth (far) reads as lit.
+        const float border[] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        signature.forget();  // the kept picture was shaded with the old map
+        return status == GL_FRAMEBUFFER_COMPLETE;
     }
 
     static void release(GpuMesh& m) {
@@ -406,33 +435,25 @@ bool GlRenderer::init(int shadowMapSize, std::string* error) {
     }
     glBindVertexArray(0);
 
-    // The shadow map: a depth texture compared in the sampler (hardware 2x2 PCF).
-    g.shadowSize = shadowMapSize > 0 ? shadowMapSize : 1024;
+    const GLubyte* name = glGetString(GL_RENDERER);
+    g.rendererName = name ? reinterpret_cast<const char*>(name) : "";
     glGenTextures(1, &g.shadowTex);
-    glBindTexture(GL_TEXTURE_2D, g.shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, g.shadowSize, g.shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Beyond the map's edges the border depth (far) reads as lit.
-    const float border[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &g.shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTex, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    if (!g.makeShadowMap(shadowMapSize > 0 ? shadowMapSize : 1024, true)) {
         if (error) *error = "shadow framebuffer incomplete";
         return false;
     }
     return true;
 }
+
+bool GlRenderer::setShadowMap(int size, bool filtered) {
+    Impl& g = *impl_;
+    if (size <= 0) return true;  // shadows off: the map is kept but not drawn
+    if (size == g.shadowSize && filtered == g.shadowFiltered) return true;
+    return g.makeShadowMap(size, filtered);
+}
+
+const std::string& GlRenderer::rendererName() const { return impl_->rendererName; }
 
 void GlRenderer::draw(const FramePlan& plan, int width, int height, float scale) {
     Impl& g = *impl_;
