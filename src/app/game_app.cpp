@@ -251,9 +251,10 @@ int runGame(const Options& given) {
     window->addOverlayDrawer([&ui, &engine] { ui.draw(engine); });
     window->addOverlayDrawer([&ads, &engine] { ads.draw(engine); }, 10);
     window->addOverlayDrawer([&saveNotice, &engine] { saveNotice.draw(engine); }, 20);
-    window->addOverlayDrawer([&notice, &engine] { notice.draw(engine.time().realTime()); }, 30);
+    window->addOverlayDrawer([&notice, &engine, &ui] { notice.draw(engine.time().realTime(), ui.lowestCanvasUiScale()); }, 30);
     if (!controlsTold.empty()) notice.show(controlsTold, 0.0, 8.0);
-    if (attract) window->addOverlayDrawer([attract, &engine] { attract->drawBanner(engine.time().realTime()); }, 25);
+    if (attract)
+        window->addOverlayDrawer([attract, &engine, &ui] { attract->drawBanner(engine.time().realTime(), ui.lowestCanvasUiScale()); }, 25);
     if (!o.inputScript.empty() && !input.loadScript(o.inputScript, &error)) return fail("bad input script: " + error);
 
     // The state the run starts from: the first thing a recording keeps, or the replayed one put back.

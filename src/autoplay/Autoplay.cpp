@@ -246,7 +246,7 @@ Autoplay::Autoplay(platform::InputSystem& input, platform::UISystem& ui, Setting
 
 void Autoplay::reset() {
     phase_ = Phase::Idle;
-    graphBuilt_ = false;
+    graphBuilt_ = mapNoted_ = false;
     graph_ = NavGraph{};
     sight_ = Sight{};
     objective_ = Objective{};
@@ -284,7 +284,12 @@ void Autoplay::sceneUnloading(platform::Engine&, platform::Scene&) {
     reset();
 }
 
-void Autoplay::sceneActivated(platform::Engine&, platform::Scene&) { reset(); }
+void Autoplay::sceneActivated(platform::Engine&, platform::Scene& scene) {
+    reset();
+    // A level's map is read with the rest of its load, not in the middle of the first frame
+    // the bot plays; a scene without roads is read when (and if) the bot first needs it.
+    if (RoadGraph::find(scene)) buildGraph(scene);
+}
 
 void Autoplay::note(platform::Engine& engine, const std::string& what, const std::function<void(nlohmann::json&)>& more) {
     engine.trace("autoplay", [&](nlohmann::json& j) {
@@ -347,8 +352,9 @@ void Autoplay::frameBegin(platform::Engine& engine) {
         }
         return;
     }
-    if (!graphBuilt_) {
-        buildGraph(engine.scene());
+    if (!graphBuilt_) buildGraph(engine.scene());
+    if (!mapNoted_) {
+        mapNoted_ = true;
         note(engine, "map", [&](nlohmann::json& j) {
             j["nodes"] = graph_.nodeCount();
             j["fall_zones"] = graph_.hazards().size();

@@ -74,6 +74,7 @@ private:
     Phase phase_ = Phase::Idle;
     double phaseSince_ = 0.0;  // real time the phase began
     bool graphBuilt_ = false;
+    bool mapNoted_ = false;  // the "map" line written for this scene
     NavGraph graph_;
     std::vector<Hazard> ramps_;  // the ramps' boxes: the car drives round them in the next lane
     Sight sight_;

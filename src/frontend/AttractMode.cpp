@@ -158,7 +158,7 @@ bool AttractMode::restoreState(const nlohmann::json& state, std::string* error) 
     return true;
 }
 
-void AttractMode::drawBanner(double now) const { banner_.draw(now); }
+void AttractMode::drawBanner(double now, float uiScale) const { banner_.draw(now, uiScale); }
 
 void AttractMode::note(platform::Engine& engine, const std::string& event, const std::string& reason) const {
     engine.trace("attract", [&](nlohmann::json& j) {

@@ -55,7 +55,7 @@ public:
     double idleSeconds() const { return idle_; }
 
     // Draws the banner over everything while a round is on (needs a live ImGui frame).
-    void drawBanner(double now) const;
+    void drawBanner(double now, float uiScale = 1.0f) const;
 
     void frameBegin(platform::Engine& engine) override;
     void sceneUnloading(platform::Engine& engine, platform::Scene& scene) override;

@@ -34,6 +34,8 @@ constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 // The on-foot states a jump may start from: the walk, and the robot's run.
 bool onFoot(const std::string& state) { return state == "Grounded" || state == "Run"; }
 constexpr float kRestingRise = 0.1f;  // m/s
+constexpr float kPushProbeShare = 0.8f;  // of the capsule's radius
+constexpr float kPushSkin = 0.05f;       // m kept between the push and what it meets
 }
 
 void ThirdPersonCharacter::onStart() {
@@ -161,6 +163,24 @@ void ThirdPersonCharacter::PreventStandingInLowHeadroom() {
     if (!m_Crouching && headroomBlocked()) m_Crouching = true;
 }
 
+void ThirdPersonCharacter::pushForward(float distance) {
+    // A step taken blind carries the body a little further into a wall each frame than the
+    // contacts push it back out, until it comes out inside the building and falls under the
+    // city. A sphere a little narrower than the body (so a wall it already leans on is still
+    // met) swept at its middle finds how far the way is clear; kerbs pass under it.
+    const glm::vec3 ahead = transform().forward();
+    float clear = distance;
+    PhysicsSystem* physics = PhysicsSystem::current();
+    if (CapsuleCollider* capsule = m_Capsule.get(); physics && capsule) {
+        const float radius = capsule->radius() * kPushProbeShare;
+        const glm::vec3 middle = transform().transformPoint(capsule->center());
+        RaycastHit hit;
+        if (physics->sphereCast(middle, radius, ahead, hit, distance + kPushSkin, kAllLayers, true, &object()))
+            clear = std::clamp(hit.distance - kPushSkin, 0.0f, distance);
+    }
+    transform().translate(ahead * clear, Space::World);
+}
+
 void ThirdPersonCharacter::UpdateAnimator(glm::vec3 move, bool run) {
     Animator* a = m_Animator.get();
     if (!a) return;
@@ -169,8 +189,7 @@ void ThirdPersonCharacter::UpdateAnimator(glm::vec3 move, bool run) {
     // The run's own clip carries the body further per stride; the controller decides when.
     if (a->hasParameter("Run")) a->setBool("Run", run && !m_Crouching);
     // The tiger gets its own push on top of the root motion.
-    if (move.z != 0.0f && object().name() == "dino")
-        transform().translate(glm::vec3(0.0f, 0.0f, m_MoveSpeedMultiplier), Space::Self);
+    if (move.z != 0.0f && object().name() == "dino") pushForward(m_MoveSpeedMultiplier);
     a->setFloat("Turn", m_TurnAmount, 0.1f, dt);
     a->setBool("Crouch", m_Crouching);
     a->setBool("OnGround", m_IsGrounded);

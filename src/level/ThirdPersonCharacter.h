@@ -67,4 +67,5 @@ private:
     void CheckGroundStatus();
     void ApplyExtraTurnRotation();
     bool headroomBlocked();  // the sphere above the body meets something solid
+    void pushForward(float distance);  // the tiger's own push, stopped short of what stands ahead
 };

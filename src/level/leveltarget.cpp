@@ -70,9 +70,23 @@ void leveltarget::onDisable() {
     if (!counted_ && !watchesOther_ && dying(object())) count("destroyed");
 }
 
+namespace {
+
+// The marks a watched target carries to show it is one (a roof mark, tagged like every target):
+// once it has counted they go for good, or a building standing again would show a target done.
+void takeDownMarks(platform::SceneObject& o) {
+    for (platform::SceneObject* c : o.children()) {
+        if (c->compareTag("Extra")) c->setActive(false);
+        takeDownMarks(*c);
+    }
+}
+
+}  // namespace
+
 void leveltarget::count(const char* how) {
     counted_ = true;
     platform::SceneObject* t = watchesOther_ ? target.get() : &object();
+    if (watchesOther_ && t) takeDownMarks(*t);
     scene().engine().trace("target", [&](nlohmann::json& line) {
         line["event"] = how;
         line["target"] = t ? t->path() : std::string();

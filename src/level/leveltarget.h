@@ -1,6 +1,7 @@
 // leveltarget: a target of the level that is destroyed rather than reached: a unit (its death)
 // or a building (its fall). The moment it goes, it counts one of the level's targets down
-// (countfunt of the level controller), once.
+// (countfunt of the level controller), once, and a building's marks (children tagged "Extra") go
+// with it for good.
 #pragma once
 
 #include <vector>

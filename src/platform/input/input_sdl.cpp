@@ -17,6 +17,12 @@ struct InputSystem::Devices {
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     int nextFinger = 1;
     bool triggerHeld[2] = {false, false};  // left, right: the triggers read as buttons
+    // While the pointer is held SDL's positions stand still; the mouse's position then runs on
+    // from where it was by the motion reported, so its moves (and a recording of them) stay
+    // what the player's hand did, and a click in the middle of a turn does not jerk the view.
+    bool pointerHeld = false;
+    bool captureRefused = false;  // said once
+    glm::vec2 pointer{0.0f};      // the mouse's position as given to the input system
 
     int fingerId(SDL_TouchID t, SDL_FingerID f, bool create) {
         auto it = fingers.find({t, f});
@@ -57,6 +63,20 @@ int InputSystem::loadControllerDatabase(const std::filesystem::path& file, std::
     const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
     if (added < 0 && error) *error = SDL_GetError();
     return added;
+}
+
+void SdlInput::setPointerHeld(InputSystem& input, bool held) { input.devices_->pointerHeld = held; }
+
+void SdlInput::syncPointerCapture(InputSystem& input) {
+    InputSystem::Devices& d = *input.devices_;
+    const bool want = input.pointerCaptureAsked();
+    if (want == d.pointerHeld) return;
+    if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0) {
+        if (want && !d.captureRefused) diag::warn("input", std::string("the pointer cannot be held for mouse look: ") + SDL_GetError());
+        d.captureRefused = true;
+        return;
+    }
+    setPointerHeld(input, want);
 }
 
 void InputSystem::rumbleDevices(float strength, double seconds) {
@@ -121,12 +141,17 @@ void SdlInput::feed(InputSystem& input, const SDL_Event& e) {
                 break;
             }
             if (e.button.button != SDL_BUTTON_LEFT) break;
+            if (!devices->pointerHeld) devices->pointer = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             input.queuePointer(0, e.type == SDL_MOUSEBUTTONDOWN ? PointerSample::Kind::Down : PointerSample::Kind::Up,
-                         {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                               devices->pointer);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.queuePointer(0, PointerSample::Kind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            if (devices->pointerHeld)
+                devices->pointer += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+            else
+                devices->pointer = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            input.queuePointer(0, PointerSample::Kind::Move, devices->pointer);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

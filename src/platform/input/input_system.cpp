@@ -403,6 +403,7 @@ void InputSystem::frameBegin(Engine& engine) {
     padPressed_.clear();
     padsRemoved_ = 0;
     acted_ = false;
+    captureAsked_ = false;
     // A tap holds for exactly one frame.
     for (const std::string& name : tapsToRelease_) buttons_[name].set(kSourceScript, false);
     tapsToRelease_.clear();

@@ -61,6 +61,13 @@ public:
     glm::vec2 mousePosition() const { return mouse_; }
     // Window pixels the mouse moved this frame (y down), from its move events.
     glm::vec2 mouseDelta() const { return mouseDelta_; }
+    // ---- the pointer held for mouse look ----
+    // A camera turning with the mouse asks each frame it does. While the player's own input is
+    // live (not a replay's) and the window has the focus, the window then hides the pointer and
+    // holds it in place, and its moves go on arriving as motion (mouseDelta) with no window edge
+    // to stop them; asked no longer (a pause, a panel, the button let go), it is given back.
+    void capturePointer() { captureAsked_ = true; }
+    bool pointerCaptureAsked() const { return captureAsked_ && !feed_ && focused_; }
     // The pad's left stick past its dead zone, -1..1, y up (menus step their focus on it).
     glm::vec2 padStick() const { return deadZoned(stick_); }
     // Pointer presses, moves and releases applied this frame, in order.
@@ -198,6 +205,7 @@ private:
     bool dropNextFrame_ = false;  // a scene was just activated: its first frame's presses are carried ones
     bool focused_ = true;
     bool acted_ = false;
+    bool captureAsked_ = false;  // this frame, by a camera turning with the mouse
     InputScript script_;
     std::size_t nextAction_ = 0;
     std::function<void(const std::string&)> clickHandler_;

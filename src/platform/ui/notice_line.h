@@ -16,7 +16,8 @@ public:
     bool visible(double now) const { return !text_.empty() && now < until_; }
     const std::string& text() const { return text_; }
     // Draws it through ImGui's foreground draw list (needs a live ImGui frame); nothing once over.
-    void draw(double now) const;
+    // Its text grows with the player's UI scale, as far as the line still fits the screen.
+    void draw(double now, float uiScale = 1.0f) const;
 
 private:
     std::string text_;

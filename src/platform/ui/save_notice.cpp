@@ -30,8 +30,8 @@ const char* toneName(SaveNotice::Tone tone) {
 
 }  // namespace
 
-Rect SaveNotice::stripRect(glm::vec2 screen, int lines) {
-    const float s = canvasScaleFactor(screen, kReference, ScaleMode::Fit);
+Rect SaveNotice::stripRect(glm::vec2 screen, int lines, float uiScale) {
+    const float s = canvasScaleFactor(screen, kReference, ScaleMode::Fit) * uiScale;
     // Narrow enough to sit between the menu's buttons and the play stick and buttons.
     const float w = std::min(500.0f * s, screen.x - 24.0f);
     const float h = (20.0f + 17.0f * static_cast<float>(std::max(lines, 1))) * s;

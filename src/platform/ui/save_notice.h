@@ -43,8 +43,8 @@ public:
     // What is shown now, if anything.
     const std::optional<View>& view() const { return view_; }
     // Where the strip of `lines` text lines sits on a screen: centred, low, where neither the
-    // menu's buttons nor the play controls are.
-    static Rect stripRect(glm::vec2 screen, int lines);
+    // menu's buttons nor the play controls are; sized with the UI scale the canvases are drawn at.
+    static Rect stripRect(glm::vec2 screen, int lines, float uiScale = 1.0f);
 
     // Reads the store's status; traces a "notice" line each time what is shown changes.
     void frameBegin(Engine& engine) override;

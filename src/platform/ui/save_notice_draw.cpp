@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/save_notice.h"
+#include "platform/ui/ui_system.h"
 #include "platform/window/fonts.h"
 
 namespace platform {
@@ -32,16 +33,18 @@ ImU32 edge(SaveNotice::Tone tone) {
 void SaveNotice::draw(Engine&) {
     if (!ImGui::GetCurrentContext() || !view_) return;
     const glm::vec2 screen = screenSize();
-    const float s = canvasScaleFactor(screen, {1280.0f, 720.0f}, ScaleMode::Fit);
+    // The canvases' scale, held back where the player's would not fit this window.
+    const float uiScale = ui_ ? ui_->lowestCanvasUiScale() : 1.0f;
+    const float s = canvasScaleFactor(screen, {1280.0f, 720.0f}, ScaleMode::Fit) * uiScale;
     const float px = 16.0f * s;
     const std::string& text = view_->text;
     // Lay out once to learn how many lines the text wraps to at the strip's width.
-    Rect r = stripRect(screen, 1);
+    Rect r = stripRect(screen, 1, uiScale);
     const float pad = 12.0f * s;
     const float wrap = r.w - 2.0f * pad - 6.0f * s;
     const ImVec2 size = font(px)->CalcTextSizeA(px, FLT_MAX, wrap, text.c_str(), text.c_str() + text.size());
     const int lines = std::max(1, static_cast<int>(size.y / px + 0.5f));
-    r = stripRect(screen, lines);
+    r = stripRect(screen, lines, uiScale);
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     dl->AddRectFilled({r.x, r.y}, {r.right(), r.bottom()}, IM_COL32(16, 20, 28, 235), 10.0f * s);
     dl->AddRectFilled({r.x, r.y}, {r.x + 6.0f * s, r.bottom()}, edge(view_->tone), 10.0f * s, ImDrawFlags_RoundCornersLeft);

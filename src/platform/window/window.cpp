@@ -286,6 +286,7 @@ void Window::endFrame() {
     if (backend_->imguiGl) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     writeScreenshots();
     SDL_GL_SwapWindow(backend_->window);
+    if (input_) SdlInput::syncPointerCapture(*input_);
     if (frameRateCap_ > 0) {
         const double until = frameStart_ + 1.0 / frameRateCap_;
         const double left = until - nowSeconds();

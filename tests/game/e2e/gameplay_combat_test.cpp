@@ -73,6 +73,13 @@ public:
                 }
             }
         if (++frames_ % 30 != 0) return;
+        if (platform::SceneObject* form = s.findWithTag("Player")) {
+            const glm::vec3 p = form->transform().position();
+            traceE2e(*this, "form", [&](json& j) {
+                j["path"] = form->path();
+                j["position"] = {p.x, p.y, p.z};
+            });
+        }
         for (platform::SceneObject* root : s.roots()) {
             if (root->getComponent<BuildingDisable>()) {
                 float lowest = 1e9f, highest = -1e9f;
@@ -467,25 +474,46 @@ TEST_F(GameplayCombat, HitsBesideTheRobotLowerItsBarUntilItDiesAndTheLevelFailsO
     EXPECT_FALSE(t.all("e2e", {{"what", "wreck"}, {"name", "PlayerWreck"}}).empty());
 }
 
-TEST_F(GameplayCombat, TheTigersSmashBreaksTheBuildingItStrikesAndOnlyThen) {
+// Whether the tiger still holds forward against the podium when it smashes.
+class TigersSmash : public GameplayCombat, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TigersSmash, BreaksTheBuildingItStrikesAndOnlyThen) {
     // Level 2 starts the tiger at (63, 0, -30) facing +z; the podium of the block to the east has
     // its face at x = 72. The right stick turns the camera a quarter turn to look east (150
     // degrees/s for 0.6 s), and forward then walks the tiger into the podium, which does
-    // nothing; standing against it, the smash breaks it.
-    addToScene(json::array());
-    const Trace t = play(2, "0.5 key return down\n0.6 key return up\n"
-                            "1.0 axis CameraHorizontal 1\n1.6 axis CameraHorizontal 0\n"
-                            "1.6 axis Vertical 1\n2.4 axis Vertical 0\n"
-                            "3.5 key e down\n3.6 key e up\n"
-                            "6.0 quit\n", 7);
+    // nothing; standing against it, the smash breaks it. Held forward, the tiger leans on the
+    // podium without pushing through it, and the smash breaks it all the same.
+    const bool holdForward = GetParam();
+    addToScene({{{"name", "Watch"}, {"components", {{{"type", "E2eWatch"}}}}}});
+    const Trace t = play(2, std::string("0.5 key return down\n0.6 key return up\n"
+                                        "1.0 axis CameraHorizontal 1\n1.6 axis CameraHorizontal 0\n"
+                                        "1.6 axis Vertical 1\n") +
+                                (holdForward ? "" : "2.4 axis Vertical 0\n") +
+                                "3.5 key e down\n3.6 key e up\n"
+                                "6.0 quit\n",
+                         7);
     const double effect = t.when("activation", {{"object", "/Player/dino/BodyEffect"}, {"active", true}});
     ASSERT_GT(effect, 3.5) << "the smash's body effect";
     const auto broken = t.all("combat", combat("building_broken"));
-    ASSERT_EQ(broken.size(), 1u);
+    ASSERT_FALSE(broken.empty());
+    if (!holdForward) {
+        EXPECT_EQ(broken.size(), 1u) << "stopped, it breaks only what it strikes";
+    }
     EXPECT_EQ(broken[0]["building"], "/Env/Buildings/B_4_2_1");
     EXPECT_GE(broken[0]["game_time"].get<double>(), effect) << "not before the smash strikes";
     EXPECT_LT(broken[0]["game_time"].get<double>(), effect + 2.0) << "while its striking zone is out";
+    int seen = 0;
+    for (const json& f : t.all("e2e", {{"what", "form"}, {"path", "/Player/dino"}})) {
+        if (f["game_time"].get<double>() >= broken[0]["game_time"].get<double>()) break;
+        ++seen;
+        EXPECT_GT(f["position"][1].get<double>(), -0.2) << "on the street at " << f["game_time"];
+        EXPECT_LT(f["position"][0].get<double>(), 72.0) << "outside the podium at " << f["game_time"];
+    }
+    EXPECT_GT(seen, 4) << "the tiger was watched before the building fell";
 }
+
+INSTANTIATE_TEST_SUITE_P(Standing, TigersSmash, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("HoldingForward") : std::string("Stopped"); });
 
 TEST_F(GameplayCombat, TheFlyingCarsGunsAndSpinningRocketsBringDownADrone) {
     // Level 3: the car becomes the flying car (F), which fires its guns, switches to rockets (E)

@@ -42,6 +42,9 @@ protected:
         scene["objects"].push_back(watcher("SentryTarget", "Sentry"));
         json tower = node("Tower");
         tower["tag"] = "building";
+        json mark = node("RoofMark");
+        mark["tag"] = "Extra";
+        tower["children"] = json::array({mark});
         scene["objects"].push_back(tower);
         scene["objects"].push_back(watcher("TowerTarget", "Tower"));
         scene["objects"].push_back(unit("Boss", "Enemy", 4000, true, false));
@@ -86,6 +89,7 @@ TEST_F(LevelTargets, EachCountsOnceWhenItGoes) {
     EXPECT_EQ(lm->remaintargets, start - 3) << "the fallen tower";
     any("Tower")->setActive(true);  // it stands again 25 s later
     step(2);
+    EXPECT_FALSE(any("Tower/RoofMark")->activeSelf()) << "standing again, it is no longer marked as a target";
     any("Tower")->setActive(false);
     step(2);
     EXPECT_EQ(lm->remaintargets, start - 3) << "a second fall counts nothing";

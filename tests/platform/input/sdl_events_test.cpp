@@ -22,6 +22,24 @@ protected:
         e.key.repeat = repeat ? 1 : 0;
         send(e);
     }
+    // The mouse moved to (x, y) by (dx, dy), as SDL reports it.
+    void motion(int x, int y, int dx = 0, int dy = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        send(e);
+    }
+    void button(Uint8 which, bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = which;
+        e.button.x = x;
+        e.button.y = y;
+        send(e);
+    }
 };
 
 TEST_F(SdlEvents, KeysByNameFeedAxesAndJump) {
@@ -152,24 +170,11 @@ TEST_F(SdlEvents, TheRightStickFeedsTheCameraAxesNotTheMove) {
 }
 
 TEST_F(SdlEvents, TheRightMouseButtonIsHeldLikeAKeyAndMotionAddsUp) {
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = 100;
-    move.motion.y = 100;
-    send(move);
+    motion(100, 100);
     step();
-    SDL_Event right{};
-    right.type = SDL_MOUSEBUTTONDOWN;
-    right.button.button = SDL_BUTTON_RIGHT;
-    right.button.x = 100;
-    right.button.y = 100;
-    send(right);
-    move.motion.x = 130;
-    move.motion.y = 90;
-    send(move);
-    move.motion.x = 140;
-    move.motion.y = 95;
-    send(move);
+    button(SDL_BUTTON_RIGHT, true, 100, 100);
+    motion(130, 90);
+    motion(140, 95);
     step();
     EXPECT_TRUE(input->getKey("mouse right"));
     EXPECT_TRUE(input->getKey("mouseright"));
@@ -177,10 +182,32 @@ TEST_F(SdlEvents, TheRightMouseButtonIsHeldLikeAKeyAndMotionAddsUp) {
     EXPECT_EQ(input->pointerSamples().size(), 2u) << "the two moves; a right press is no pointer press for the UI";
     step();
     EXPECT_EQ(input->mouseDelta(), glm::vec2(0, 0)) << "no motion this frame";
-    right.type = SDL_MOUSEBUTTONUP;
-    send(right);
+    button(SDL_BUTTON_RIGHT, false, 100, 100);
     step();
     EXPECT_FALSE(input->getKey("mouse right"));
+}
+
+TEST_F(SdlEvents, AHeldPointerRunsOnByItsMotionAndAClickDoesNotJerkTheView) {
+    motion(300, 200);
+    step();
+    platform::SdlInput::setPointerHeld(*input, true);
+    // Held, SDL's position stands still and only the motion tells.
+    motion(640, 360, 25, -4);
+    motion(640, 360, 25, -4);
+    step();
+    EXPECT_EQ(input->mouseDelta(), glm::vec2(50, -8));
+    EXPECT_EQ(input->mousePosition(), glm::vec2(350, 192)) << "on from where the pointer was";
+    button(SDL_BUTTON_LEFT, true, 640, 360);
+    motion(640, 360, 1, 0);
+    step();
+    EXPECT_EQ(input->mouseDelta(), glm::vec2(1, 0)) << "the press is where the held pointer is";
+    ASSERT_FALSE(input->pointerSamples().empty());
+    EXPECT_EQ(input->pointerSamples()[0].position, glm::vec2(350, 192));
+
+    platform::SdlInput::setPointerHeld(*input, false);
+    motion(320, 240);
+    step();
+    EXPECT_EQ(input->mousePosition(), glm::vec2(320, 240)) << "given back, positions are SDL's again";
 }
 
 }  // namespace

@@ -171,6 +171,43 @@ TEST_F(ChaseCameraTest, HeldPlayOrAFrozenGameTakesNoOrbit) {
     EXPECT_NEAR(cam->yawDegrees(), 0.0f, 1e-3f) << "frozen";
 }
 
+// When the camera asks the window to hold the pointer: only while it turns with the mouse.
+struct CaptureCase {
+    const char* name;
+    bool orbit, cameraMouseLook, playerMouseLook, rightHeld, playHeld, frozen;
+    bool asked;
+};
+
+class PointerCapture : public ChaseCameraTest, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(PointerCapture, AskedOnlyWhileTheMouseTurnsTheCamera) {
+    const CaptureCase c = GetParam();
+    cam->orbit = c.orbit;
+    cam->mouseLook = c.cameraMouseLook;
+    input->setMouseLook(c.playerMouseLook);
+    if (c.rightHeld) input->queueKey("mouse right", true);
+    input->setPlayHeld(c.playHeld);
+    if (c.frozen) engine->setTimeScale(0.0);
+    step(2);
+    EXPECT_EQ(input->pointerCaptureAsked(), c.asked);
+    if (!c.asked) return;
+    // Asked frame by frame: let go of the mouse and it is given back.
+    input->setMouseLook(false);
+    if (c.rightHeld) input->queueKey("mouse right", false);
+    step(1);
+    EXPECT_FALSE(input->pointerCaptureAsked()) << "given back the frame after";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointerCapture,
+    ::testing::Values(CaptureCase{"MouseLook", true, true, true, false, false, false, true},
+                      CaptureCase{"MouseLookOffInSettings", true, true, false, false, false, false, false},
+                      CaptureCase{"RightButtonDrag", true, false, false, true, false, false, true},
+                      CaptureCase{"RightButtonOnACarCamera", false, false, false, true, false, false, false},
+                      CaptureCase{"DuringTheBriefing", true, true, true, false, true, false, false},
+                      CaptureCase{"Paused", true, true, true, false, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChaseCameraTest, WithoutOrbitTheStickDoesNothing) {
     step(2);
     input->setTouchAxis("CameraHorizontal", kTouchBase, 1.0f);

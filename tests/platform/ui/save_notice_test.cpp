@@ -124,6 +124,16 @@ TEST_F(SaveNoticeTest, TheStripSitsLowInTheMiddleAndGrowsUpwardsWithItsLines) {
     EXPECT_GT(three.h, one.h);
     const platform::Rect narrow = SaveNotice::stripRect({400, 720}, 1);
     EXPECT_LE(narrow.w, 400.0f - 24.0f) << "never wider than a narrow screen";
+
+    // At twice the UI scale it is twice the size, still on screen and clear of the controls,
+    // which are twice as tall too.
+    const platform::Rect large = SaveNotice::stripRect({1280, 720}, 1, 2.0f);
+    EXPECT_FLOAT_EQ(large.h, 2.0f * one.h);
+    EXPECT_FLOAT_EQ(large.w, 2.0f * one.w);
+    EXPECT_FLOAT_EQ(large.center().x, 640.0f);
+    EXPECT_GE(large.y, 0.0f);
+    EXPECT_FLOAT_EQ(720.0f - large.bottom(), 2.0f * (720.0f - one.bottom()));
+    EXPECT_LE(SaveNotice::stripRect({400, 720}, 1, 2.0f).w, 400.0f - 24.0f);
 }
 
 }  // namespace

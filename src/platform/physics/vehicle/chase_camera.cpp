@@ -46,12 +46,13 @@ bool ChaseCamera::mouseLooking() const {
 }
 
 bool ChaseCamera::readOrbit(float dt) {
-    const InputSystem* input = scene().engine().system<InputSystem>();
+    InputSystem* input = scene().engine().system<InputSystem>();
     // A frozen game is a frozen camera; a held game (briefing, decided level) takes no orbit.
     if (!orbit || !input || dt <= 0.0f || input->playHeld()) return false;
     float turn = input->getAxis("CameraHorizontal") * orbitSpeed * dt;
     float lookUp = input->getAxis("CameraVertical") * orbitSpeed * dt;
     if (input->getKey("mouse right") || mouseLooking()) {
+        input->capturePointer();  // the pointer would stop at the window's edge
         const glm::vec2 d = input->mouseDelta();
         turn += d.x * mouseSensitivity;
         lookUp -= d.y * mouseSensitivity;  // the mouse pushed up looks up
