@@ -47,11 +47,13 @@ json launcherObject(const std::string& name, glm::vec3 p, glm::vec3 euler, json 
             {"components", json::array({fields})}};
 }
 
+// The whole file: its own templates are not in `doc`, which holds the other members only.
 json gameplay() {
+    app::registerAllTypes();  // the check reads the registry
     ContentLibrary lib{IRONSHIFT_SOURCE_CONTENT_DIR};
     auto parsed = lib.parseFile("scenes/gameplay.json");
-    if (!parsed->error.empty()) throw std::runtime_error(parsed->error);
-    return parsed->doc;
+    if (std::string error = lib.check(*parsed); !error.empty()) throw std::runtime_error(error);
+    return parsed->wholeDocument();
 }
 
 // The gameplay scene file with the bench's templates and launchers added to it.

@@ -131,36 +131,62 @@ void GameplayStepLevel(benchmark::State& state) {
 }
 BENCHMARK(GameplayStepLevel)->Args({40, 10})->Args({40, 40})->Args({33, 15})->Iterations(250)->Unit(benchmark::kMillisecond);
 
-// Building the gameplay scene from its file again (the next level, a restart): the file is
-// read and compared with the one parsed and checked before, the old scene torn down.
-void GameplaySceneLoad(benchmark::State& state) {
-    Gameplay g(1);
-    for (auto _ : state) {
-        std::string error;
-        if (!g.engine->startWith("gameplay", &error)) state.SkipWithError(error.c_str());
+// A load as the player gets it: the scene built, then its first frame, where the level
+// controller starts and makes the level from its template (read and checked on its first use).
+// `split` sums the two parts' wall time.
+struct LoadSplit {
+    double buildMs = 0, firstFrameMs = 0;
+    void report(benchmark::State& state) const {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["build_ms"] = buildMs / n;
+        state.counters["first_frame_ms"] = firstFrameMs / n;
     }
+};
+void loadGameplay(Engine& engine, benchmark::State& state, LoadSplit& split) {
+    const Clock::time_point begin = Clock::now();
+    std::string error;
+    if (!engine.startWith("gameplay", &error)) state.SkipWithError(error.c_str());
+    const Clock::time_point built = Clock::now();
+    engine.step(1.0 / 60);
+    split.buildMs += ms(built - begin);
+    split.firstFrameMs += ms(Clock::now() - built);
+}
+
+// Building the gameplay scene from its file again (the next level, a restart): the file is
+// read and compared with the one parsed and checked before, the old scene torn down, the
+// level's template copied again. The level is state.range(0).
+void GameplaySceneLoad(benchmark::State& state) {
+    Gameplay g(static_cast<int>(state.range(0)));
+    g.engine->step(1.0 / 60);  // the level's template is read the first time, before the measured loads
+    LoadSplit split;
+    for (auto _ : state) loadGameplay(*g.engine, state, split);
+    split.report(state);
     state.counters["objects"] = static_cast<double>(g.engine->scene().objectCount());
 }
-BENCHMARK(GameplaySceneLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameplaySceneLoad)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
 
 // The first load of the gameplay scene in a process: nothing read or checked before.
 void GameplaySceneLoadFirst(benchmark::State& state) {
     app::registerAllTypes();
+    double objects = 0;
+    LoadSplit split;
     for (auto _ : state) {
         state.PauseTiming();
         {
             bench::HeadlessEngine h;
-            h.store.setInt("selectedlevel", 1);
+            h.store.setInt("selectedlevel", static_cast<int>(state.range(0)));
             h.engine->setBuildList(app::sceneBuildList());
-            std::string error;
             state.ResumeTiming();
-            if (!h.engine->startWith("gameplay", &error)) state.SkipWithError(error.c_str());
+            loadGameplay(*h.engine, state, split);
             state.PauseTiming();
+            objects = static_cast<double>(h.engine->scene().objectCount());
         }
         state.ResumeTiming();
     }
+    split.report(state);
+    state.counters["objects"] = objects;
 }
-BENCHMARK(GameplaySceneLoadFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameplaySceneLoadFirst)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "progress/analytics_events.h"
 #include "progress/coins.h"
 #include "progress/savedkeys.h"
+#include "progress/statics.h"
 #include "platform/core/list_entry.h"
 
 void levelmanager::registerType(platform::Registry& r) {
@@ -227,10 +228,25 @@ void levelmanager::onStart() {
 
     if (const int* t = platform::listEntry(targets, li, kTag, "targets")) remaintargets = *t;
 
-    if (const platform::TemplateRef* level = platform::listEntry(levels, li, kTag, "levels"); level && *level)
-        currentlevelz = platform::instantiate(*level, transform().position(), transform().rotation());
+    if (const platform::TemplateRef* level = platform::listEntry(levels, li, kTag, "levels"); level && level->named()) {
+        SceneObject* made = platform::instantiate(*level, transform().position(), transform().rotation());
+        if (!made) {
+            leaveUnplayableLevel();
+            return;
+        }
+        currentlevelz = made;
+    }
 
     delaystartup();
+}
+
+void levelmanager::leaveUnplayableLevel() {
+    // The content line above says what is wrong with the level's file; an empty level would
+    // only leave the player driving round a city with nothing to do.
+    platform::diag::error(kTag, "level " + std::to_string(selectedlevel) +
+                                    " cannot be played: its template is refused; back to the level selection");
+    statics::MainMenu::gameplayback = true;
+    platform::engine().loadSceneAsync("mainmenu");
 }
 
 void levelmanager::dressTiger() {

@@ -166,6 +166,8 @@ private:
     void instantSwitch(int from, int to);
     void makeCurrent(int form);
     void dressTiger();
+    // The level's template is refused: one error line, and back to the level selection.
+    void leaveUnplayableLevel();
     // The form's object, control set and camera rig (null, with one diagnostic line, off the list).
     platform::SceneObject* player(int i) const;
     platform::SceneObject* control(int i) const;

@@ -39,6 +39,9 @@ check_layout() {
   [ -x "$root/bin/ironshift" ] || fail "no executable $root/bin/ironshift"
   [ -f "$root/share/ironshift/scenes/gameplay.json" ] || fail "no content in $root/share/ironshift"
   [ -f "$root/share/ironshift/animators/robot.json" ] || fail "no animators in $root/share/ironshift"
+  for n in $(seq -w 1 40); do
+    [ -f "$root/share/ironshift/templates/level$n.json" ] || fail "no level template $root/share/ironshift/templates/level$n.json"
+  done
   local desktop="$root/share/applications/ironshift.desktop"
   if [ -f "$desktop" ]; then
     for line in "Type=Application" "Name=Ironshift" "Exec=ironshift" "Icon=ironshift" "Categories=Game;ActionGame;"; do
@@ -86,6 +89,10 @@ check_runs() {
   run_game "$root/bin/ironshift" >"$work/run.log" 2>&1 || fail "the installed game exits $? with no --content: $(cat "$work/run.log")"
   run_game "$root/bin/ironshift" --scene install-probe >"$work/probe.log" 2>&1 ||
     fail "the installed game did not start a scene of its installed content: $(cat "$work/probe.log")"
+  # A level is read from its installed template file when it is played.
+  run_game "$root/bin/ironshift" --scene gameplay --level 40 >"$work/level.log" 2>&1 ||
+    fail "the installed game did not play level 40: $(cat "$work/level.log")"
+  if grep -qE "\[(content|levelmanager)\]" "$work/level.log"; then fail "level 40 of the installed game: $(grep -E "\[(content|levelmanager)\]" "$work/level.log" | head -2)"; fi
   after=$(find "$root" | sort)
   [ "$before" = "$after" ] || fail "running the game wrote into the install tree: $(diff <(echo "$before") <(echo "$after") | head -5)"
   [ -f "$work/xdg/ironshift/progress.db" ] || fail "no saved progress in \$XDG_DATA_HOME/ironshift"
@@ -112,7 +119,8 @@ case "$mode" in
     (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
     deb=$(ls "$work"/pkg/ironshift_*.deb)
     files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-    for f in ./usr/bin/ironshift ./usr/share/ironshift/scenes/gameplay.json ./usr/share/ironshift/promotion.json \
+    for f in ./usr/bin/ironshift ./usr/share/ironshift/scenes/gameplay.json ./usr/share/ironshift/templates/level01.json \
+      ./usr/share/ironshift/templates/level40.json ./usr/share/ironshift/promotion.json \
       ./usr/share/applications/ironshift.desktop ./usr/share/man/man6/ironshift.6 \
       ./usr/share/icons/hicolor/48x48/apps/ironshift.png ./usr/share/icons/hicolor/128x128/apps/ironshift.png \
       ./usr/share/icons/hicolor/256x256/apps/ironshift.png; do

@@ -41,8 +41,8 @@ protected:
     void TearDown() override { engine.reset(); }
 
     // A fresh engine over the fixture's services; a trace file when given; withAds false
-    // runs it with no advertising service at all.
-    void makeEngine(platform::Trace* trace = nullptr, bool withAds = true) {
+    // runs it with no advertising service at all; `library` reads another content folder.
+    void makeEngine(platform::Trace* trace = nullptr, bool withAds = true, platform::ContentLibrary* library = nullptr) {
         engine.reset();
         platform::EngineServices s;
         s.store = &store;
@@ -52,7 +52,7 @@ protected:
         s.url = &urls;
         s.app = &app;
         s.trace = trace;
-        engine = std::make_unique<platform::Engine>(content, s);
+        engine = std::make_unique<platform::Engine>(library ? *library : content, s);
     }
 
     // Builds the scene from JSON text; fails the test with the loader's message if it is refused.
@@ -63,7 +63,7 @@ protected:
     }
     // Same, returning the loader's message (empty on success).
     std::string tryLoad(const std::string& json, const std::string& name = "test") {
-        auto parsed = content.parseText(json, "inline.json");
+        auto parsed = engine->content().parseText(json, "inline.json");
         std::string error;
         engine->startWithParsed(name, parsed, &error);
         return error;

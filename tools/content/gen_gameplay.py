@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes content/scenes/gameplay.json: the level scene with the city, its fall
 zones, the player's four forms, their controls and cameras, the HUD and the
-play-state panels, the 40 level templates (pickups, checkpoints, enemy
-sequencer), the forms' weapons with their projectiles, hit points and the
+play-state panels, the forms' weapons with their projectiles, hit points and the
 breakable buildings, and the manager that wires them together with the level
-timer and the mission briefing. Also writes the tiger's animators and avatars
+timer and the mission briefing. The 40 level templates (pickups, checkpoints,
+enemy sequencer) go to content/templates/level01.json .. level40.json, each
+with the templates its copies name (shots, wrecks, swarm drones) beside it in
+content/templates/, so the game reads and checks only the level that is
+played. Also writes the tiger's animators and avatars
 (content/animators/dino0.json .. dino2_avatar.json), which the manager names.
 
 Run from anywhere:  python3 tools/content/gen_gameplay.py [--check]
@@ -39,6 +42,7 @@ from scene_kit import obj, mesh, box_collider, ref, publish, count, has_type  # 
 LEVELS = 40
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "content", "scenes", "gameplay.json")
+TEMPLATES = os.path.join(ROOT, "content", "templates")
 ANIMATORS = os.path.join(ROOT, "content", "animators")
 LEVEL_TABLE = os.path.join(ROOT, "docs", "levels.md")
 
@@ -247,6 +251,41 @@ def build():
     return doc, table.level_table(LEVELS, levels, enemies, campaign, traffic_counts, begins)
 
 
+def named_templates(node, names):
+    """The template names a tree's field values hold (not its objects' own names, tags or ids)."""
+    found = set()
+    if isinstance(node, dict):
+        for k, v in node.items():
+            if isinstance(v, str) and v in names and k not in ("name", "tag", "id", "type"):
+                found.add(v)
+            else:
+                found |= named_templates(v, names)
+    elif isinstance(node, list):
+        for v in node:
+            if isinstance(v, str) and v in names:
+                found.add(v)
+            else:
+                found |= named_templates(v, names)
+    return found
+
+
+def split_template_files(doc):
+    """Takes the level templates out of the scene, with every template they name (a template
+    file sees only the template files beside it): {name: template} for content/templates/."""
+    templates = doc["templates"]
+    names = set(templates)
+    files = {}
+    pending = ["level%02d" % n for n in range(1, LEVELS + 1)]
+    while pending:
+        name = pending.pop()
+        if name in files:
+            continue
+        files[name] = templates[name]
+        pending += sorted(named_templates(templates[name], names) - set(files))
+    doc["templates"] = {k: v for k, v in templates.items() if k not in files}
+    return dict(sorted(files.items()))
+
+
 FORM_IDS = ("robot", "dino", "car", "flyingcar")
 
 
@@ -284,19 +323,20 @@ def without(doc, types):
     return doc
 
 
-def summary(doc):
+def summary(doc, template_files):
     renderer = lambda n: has_type(n, "MeshRenderer")  # noqa: E731
     objs = doc["objects"]
+    every = list(doc["templates"].values()) + list(template_files.values())
     lines = ["objects: %d" % count(objs, lambda n: True),
              "renderers: %d (city %d)" % (count(objs, renderer), count([o for o in objs if o["name"] == "Materials" or o.get("id") == "env"], renderer)),
              "colliders: %d" % count(objs, lambda n: any(c["type"].endswith("Collider") for c in n.get("components", []))),
              "buildings: %d" % count(objs, lambda n: n.get("tag") == "building"),
-             "templates: %d (level renderers %d each at most)" % (
-                 len(doc["templates"]), max(count([t], renderer) for t in doc["templates"].values())),
+             "templates: %d in the scene, %d files (level renderers %d each at most)" % (
+                 len(doc["templates"]), len(template_files), max(count([t], renderer) for t in every)),
              "pickups: %d coins, %d health; checkpoints %d; fall zones %d" % (
-                 sum(count([t], lambda n: n.get("tag") == "coin") for t in doc["templates"].values()),
-                 sum(count([t], lambda n: n.get("tag") == "health") for t in doc["templates"].values()),
-                 sum(count([t], lambda n: has_type(n, "checkpoint")) for t in doc["templates"].values()),
+                 sum(count([t], lambda n: n.get("tag") == "coin") for t in every),
+                 sum(count([t], lambda n: n.get("tag") == "health") for t in every),
+                 sum(count([t], lambda n: has_type(n, "checkpoint")) for t in every),
                  count(objs, lambda n: has_type(n, "failcall")))]
     return "\n".join(lines)
 
@@ -310,12 +350,15 @@ def main():
     doc, level_table = build()
     if args.without:
         doc = without(doc, set(args.without.split(",")))
-    outputs = [(args.out, doc)] + [(os.path.join(ANIMATORS, name), a)
-                                   for name, a in animators.files() + enemies.controllers()]
+    template_files = split_template_files(doc)
+    outputs = [(args.out, doc)] + [(os.path.join(TEMPLATES, name + ".json"), t) for name, t in template_files.items()]
+    outputs += [(os.path.join(ANIMATORS, name), a) for name, a in animators.files() + enemies.controllers()]
     outputs.append((LEVEL_TABLE, level_table))
+    if not args.check:
+        os.makedirs(TEMPLATES, exist_ok=True)
     status = publish(outputs, ROOT, "python3 tools/content/gen_gameplay.py", check=args.check)
     if not args.check:
-        print(summary(doc))
+        print(summary(doc, template_files))
     return status
 
 

@@ -1,6 +1,7 @@
 // ContentLibrary: the checker and the builder of scene and template files.
 #include "platform/content/content_library.h"
 
+#include <cassert>
 #include <set>
 #include <unordered_map>
 
@@ -22,7 +23,27 @@ using json = nlohmann::json;
 // Objects nest at most this deep; the checker and the builder walk trees recursively.
 constexpr int kMaxObjectDepth = 256;
 
-const char* const kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+// The members an object may have, in one table the checker and the builder index by `ObjectKey`.
+constexpr std::string_view kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+enum ObjectKey { kName, kId, kTag, kLayer, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kObjectKeyCount };
+
+// An object's members by key, read in one pass over it; `unknown` is its first other key.
+struct ObjectMembers {
+    const json* at[kObjectKeyCount] = {};
+    const std::string* unknown = nullptr;
+};
+ObjectMembers membersOf(const json& node) {
+    ObjectMembers m;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& k = it.key();
+        int found = -1;
+        for (int i = 0; i < kObjectKeyCount && found < 0; ++i)  // length and first letter tell most apart
+            if (k.size() == kObjectKeys[i].size() && k[0] == kObjectKeys[i][0] && k == kObjectKeys[i]) found = i;
+        if (found >= 0) m.at[found] = &it.value();
+        else if (!m.unknown) m.unknown = &k;
+    }
+    return m;
+}
 
 // A member array of an object, or an empty one (by reference: callers keep pointers into it).
 const json& arrayOr(const json& node, const char* key) {
@@ -30,12 +51,6 @@ const json& arrayOr(const json& node, const char* key) {
     if (!node.is_object()) return empty;
     auto it = node.find(key);
     return it != node.end() && it->is_array() ? *it : empty;
-}
-
-bool isObjectKey(const std::string& k) {
-    for (const char* allowed : kObjectKeys)
-        if (k == allowed) return true;
-    return false;
 }
 
 // Where an object sits in its file, for messages: "/Canvas/Panel/Button".
@@ -46,13 +61,15 @@ std::string childPath(const std::string& parent, const json& node) {
 
 struct IdEntry {
     const json* node;
-    std::string path;
 };
 using IdMap = std::unordered_map<std::string, IdEntry>;
 
+// `checkFile` answers for a reference to a template file that is not the scene's own.
 class FileRefChecker final : public RefChecker {
 public:
-    FileRefChecker(const IdMap& ids, ContentLibrary& lib, const ParsedScene* local) : ids_(ids), lib_(lib), local_(local) {}
+    FileRefChecker(const IdMap& ids, ContentLibrary& lib, const ParsedScene* local,
+                   std::function<std::string(std::string_view)> checkFile)
+        : ids_(ids), lib_(lib), local_(local), checkFile_(std::move(checkFile)) {}
 
     std::string checkObject(std::string_view id) const override {
         return ids_.count(std::string(id)) ? "" : "no object with id \"" + std::string(id) + "\" in this file";
@@ -72,8 +89,8 @@ public:
                Registry::instance().nameOf(wanted) + ")";
     }
     std::string checkTemplate(std::string_view name) const override {
-        std::string error;
-        return lib_.findTemplate(name, local_, &error) ? "" : error;
+        if (local_ && local_->localTemplates.find(name) != local_->localTemplates.end()) return {};
+        return checkFile_(name);
     }
     std::string checkOperation(std::string_view id, std::string_view op, const json& arg) const override {
         auto it = ids_.find(std::string(id));
@@ -97,6 +114,7 @@ private:
     const IdMap& ids_;
     ContentLibrary& lib_;
     const ParsedScene* local_;
+    std::function<std::string(std::string_view)> checkFile_;
 };
 
 class BuildResolver final : public RefResolver {
@@ -114,7 +132,7 @@ public:
             if (isType(*c)) return c.get();
         return nullptr;
     }
-    const Template* templ(std::string_view name) const override { return lib_.findTemplate(name, local_, nullptr); }
+    const Template* templ(std::string_view name) const override { return lib_.namedTemplate(name, local_); }
 
 private:
     const std::unordered_map<std::string, SceneObject*>& ids_;
@@ -303,12 +321,16 @@ std::shared_ptr<ParsedScene> ContentLibrary::parseFile(const std::string& relati
     return parsed;
 }
 
+std::string ContentLibrary::unreadableMessage(const std::string& relativePath, const std::string& why) const {
+    return oneLine(relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")");
+}
+
 std::shared_ptr<ParsedScene> ContentLibrary::readFile(const std::string& relativePath, std::string& text) const {
     std::string why;
     if (readTextFile(root_ / relativePath, text, &why)) return nullptr;
     auto parsed = std::make_shared<ParsedScene>();
     parsed->file = relativePath;
-    parsed->error = oneLine(relativePath + ": cannot read the file: " + why + " (looked in " + root_.string() + ")");
+    parsed->error = unreadableMessage(relativePath, why);
     return parsed;
 }
 
@@ -371,17 +393,17 @@ std::string ContentLibrary::checkScene(ParsedScene& scene, bool& textSound) {
             }
             t->root_ = &t->tree_;
         }
-        error = checkTree(t->root(), scene.file + " (template \"" + name + "\")", true);
+        error = checkTree(t->root(), scene.file + " (template \"" + name + "\")", true, TemplateFiles::Named);
         t->forgetTree();  // one template's tree at a time
         if (!error.empty()) break;  // `check` vets the text of the rest
     }
-    if (error.empty() && textSound) error = checkTree(doc, scene.file, false);
+    if (error.empty() && textSound) error = checkTree(doc, scene.file, false, TemplateFiles::Named);
     currentLocal_ = saved;
     if (error.empty() && textSound) scene.checked = true;
     return error;
 }
 
-std::string ContentLibrary::checkTree(const json& root, const std::string& file, bool isTemplate) {
+std::string ContentLibrary::checkTree(const json& root, const std::string& file, bool isTemplate, TemplateFiles templateFiles) {
     const std::vector<const json*> roots = rootsOf(root, isTemplate);
     // Pass 1: shapes of objects, and ids. Object paths and messages are spelled out only for
     // a fault (or an id, which a later duplicate names): a sound file costs no strings.
@@ -410,13 +432,13 @@ std::string ContentLibrary::checkTree(const json& root, const std::string& file,
         if (depth > kMaxObjectDepth)
             return file + ": " + shortPath(pathOf(&node)) + ": children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels";
         if (!node.is_object()) return fault("an object must be a JSON object");
-        const json* name = field(node, "name");
+        const ObjectMembers m = membersOf(node);
+        const json* name = m.at[kName];
         if (!name || !name->is_string()) return fault("field \"name\": expected a string");
-        for (auto it = node.begin(); it != node.end(); ++it)
-            if (!isObjectKey(it.key())) return fault("field \"" + it.key() + "\": unknown field of an object");
-        auto wrong = [&](const char* key, bool (*ok)(const json&), const char* what) -> std::string {
-            const json* v = field(node, key);
-            return v && !ok(*v) ? fault("field \"" + std::string(key) + "\": expected " + what) : "";
+        if (m.unknown) return fault("field \"" + *m.unknown + "\": unknown field of an object");
+        auto wrong = [&](ObjectKey key, bool (*ok)(const json&), const char* what) -> std::string {
+            const json* v = m.at[key];
+            return v && !ok(*v) ? fault("field \"" + std::string(kObjectKeys[key]) + "\": expected " + what) : "";
         };
         static constexpr auto isString = [](const json& v) { return v.is_string(); };
         static constexpr auto isInt = [](const json& v) { return v.is_number_integer(); };
@@ -426,38 +448,43 @@ std::string ContentLibrary::checkTree(const json& root, const std::string& file,
             return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
         };
         std::string bad;
-        if (!(bad = wrong("id", isString, "a string")).empty()) return bad;
-        if (!(bad = wrong("tag", isString, "a string")).empty()) return bad;
-        if (!(bad = wrong("layer", isInt, "an integer")).empty()) return bad;
-        if (const json* layer = field(node, "layer"))
+        if (!(bad = wrong(kId, isString, "a string")).empty()) return bad;
+        if (!(bad = wrong(kTag, isString, "a string")).empty()) return bad;
+        if (!(bad = wrong(kLayer, isInt, "an integer")).empty()) return bad;
+        if (const json* layer = m.at[kLayer])
             if (std::string range = checkIntValue(*layer); !range.empty()) return fault("field \"layer\": " + range);
-        if (!(bad = wrong("active", isBool, "true or false")).empty()) return bad;
-        for (const char* vec : {"position", "rotation", "scale"}) {
+        if (!(bad = wrong(kActive, isBool, "true or false")).empty()) return bad;
+        for (ObjectKey vec : {kPosition, kRotation, kScale}) {
             if (!(bad = wrong(vec, isVec3, "an array of 3 numbers")).empty()) return bad;
-            const json* v = field(node, vec);
+            const json* v = m.at[vec];
             if (!v) continue;
             for (std::size_t i = 0; i < 3; ++i)
                 if (std::string range = checkFloatValue((*v)[i]); !range.empty())
-                    return fault("field \"" + std::string(vec) + "\"[" + std::to_string(i) + "]: " + range);
+                    return fault("field \"" + std::string(kObjectKeys[vec]) + "\"[" + std::to_string(i) + "]: " + range);
         }
-        if (!(bad = wrong("components", isArray, "an array")).empty()) return bad;
-        if (!(bad = wrong("children", isArray, "an array")).empty()) return bad;
-        if (const json* idValue = field(node, "id")) {
+        if (!(bad = wrong(kComponents, isArray, "an array")).empty()) return bad;
+        if (!(bad = wrong(kChildren, isArray, "an array")).empty()) return bad;
+        if (const json* idValue = m.at[kId]) {
             const std::string& id = idValue->get_ref<const std::string&>();
-            if (auto it = ids.find(id); it != ids.end())
-                return fault("field \"id\": duplicate id \"" + id + "\" (also on " + it->second.path + ")");
-            ids[id] = {&node, pathOf(&node)};
+            // The first holder's path is spelled out only for a duplicate.
+            if (auto [it, fresh] = ids.try_emplace(id, IdEntry{&node}); !fresh)
+                return fault("field \"id\": duplicate id \"" + id + "\" (also on " + pathOf(it->second.node) + ")");
         }
         all.push_back(&node);
-        for (const json& child : arrayOr(node, "children"))
-            if (std::string e = collect(child, &node, depth + 1); !e.empty()) return e;
+        if (const json* children = m.at[kChildren])
+            for (const json& child : *children)
+                if (std::string e = collect(child, &node, depth + 1); !e.empty()) return e;
         return {};
     };
     for (const json* r : roots)
         if (std::string e = collect(*r, nullptr, 1); !e.empty()) return e;
 
     // Pass 2: components and their fields.
-    FileRefChecker refs(ids, *this, currentLocal_);
+    FileRefChecker refs(ids, *this, currentLocal_, [&](std::string_view name) {
+        if (templateFiles == TemplateFiles::Named) return templateFileProblem(name);
+        std::string error;
+        return findTemplate(name, nullptr, &error) ? std::string() : error;
+    });
     for (const json* node : all) {
         const json& comps = arrayOr(*node, "components");
         for (std::size_t i = 0; i < comps.size(); ++i) {
@@ -492,20 +519,41 @@ const Template* ContentLibrary::findTemplate(std::string_view name, const Parsed
         auto it = local->localTemplates.find(name);
         if (it != local->localTemplates.end()) return it->second.get();
     }
-    if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
-    if (auto it = badTemplates_.find(name); it != badTemplates_.end()) {
-        if (error) *error = it->second;
-        return nullptr;
+    Template& t = fileTemplate(name);
+    return readTemplate(t, error) ? &t : nullptr;
+}
+
+const Template* ContentLibrary::namedTemplate(std::string_view name, const ParsedScene* local) {
+    if (!local) local = currentLocal_;
+    if (local) {
+        auto it = local->localTemplates.find(name);
+        if (it != local->localTemplates.end()) return it->second.get();
     }
-    const std::string n(name);
+    return &fileTemplate(name);
+}
+
+Template& ContentLibrary::fileTemplate(std::string_view name) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        const std::string n(name);
+        it = templates_.emplace(n, std::make_unique<Template>(n, "templates/" + n + ".json", this)).first;
+    }
+    return *it->second;
+}
+
+bool ContentLibrary::readTemplate(Template& t, std::string* error) {
+    if (!t.unread_) {
+        if (error && !t.fault_.empty()) *error = t.fault_;
+        return t.fault_.empty();
+    }
+    const std::string& n = t.name_;
     for (const std::string& c : checking_)
         if (c == n) {
             if (error) *error = "template \"" + n + "\" contains itself";
-            return nullptr;
+            return false;
         }
     const bool safeName = isSafeContentName(n);
-    const std::string rel = "templates/" + n + ".json";
-    std::shared_ptr<ParsedScene> parsed = safeName ? parseFileAs(rel, true) : nullptr;
+    std::shared_ptr<ParsedScene> parsed = safeName ? parseFileAs(t.file_, true) : nullptr;
     std::string message;
     if (!safeName) message = "bad template name \"" + n + "\"";
     else if (!parsed->error.empty()) message = "template \"" + n + "\": " + parsed->error;
@@ -513,19 +561,28 @@ const Template* ContentLibrary::findTemplate(std::string_view name, const Parsed
         checking_.push_back(n);
         const ParsedScene* saved = currentLocal_;
         currentLocal_ = nullptr;  // a template file sees only itself
-        message = checkTree(parsed->doc, rel, true);
+        message = checkTree(parsed->doc, t.file_, true, TemplateFiles::Checked);
         currentLocal_ = saved;
         checking_.pop_back();
     }
+    t.unread_ = nullptr;
     if (!message.empty()) {
-        badTemplates_[n] = message;
-        if (error) *error = message;
-        return nullptr;
+        t.fault_ = oneLine(message);
+        if (error) *error = t.fault_;
+        return false;
     }
-    auto t = std::make_unique<Template>(n, rel, std::move(parsed->doc));
-    const Template* out = t.get();
-    templates_[n] = std::move(t);
-    return out;
+    t.tree_ = std::move(parsed->doc);
+    t.root_ = &t.tree_;
+    return true;
+}
+
+std::string ContentLibrary::templateFileProblem(std::string_view name) const {
+    const std::string n(name);
+    if (!isSafeContentName(n)) return "bad template name \"" + n + "\"";
+    const std::string rel = "templates/" + n + ".json";
+    std::string why;
+    if (fileIsThere(root_ / rel, &why)) return {};
+    return "template \"" + n + "\": " + unreadableMessage(rel, why);
 }
 
 std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::vector<const json*>& roots, Scene& scene,
@@ -534,28 +591,30 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::buildTrees(const std::
     std::vector<std::pair<const json*, SceneObject*>> built;
 
     std::function<std::unique_ptr<SceneObject>(const json&)> make = [&](const json& node) {
-        auto o = scene.makeDetached(node["name"].get<std::string>());
-        if (node.contains("tag")) o->setTag(node["tag"].get<std::string>());
-        if (node.contains("layer")) o->setLayer(intValue(node["layer"]));
-        if (node.contains("active")) o->activeSelf_ = node["active"].get<bool>();
-        auto vec = [&](const char* key, glm::vec3 def) {
-            if (!node.contains(key)) return def;
-            const json& v = node[key];
-            return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        const ObjectMembers m = membersOf(node);  // checked: every member is one of the table's
+        auto o = scene.makeDetached(m.at[kName]->get<std::string>());
+        if (const json* tag = m.at[kTag]) o->setTag(tag->get<std::string>());
+        if (const json* layer = m.at[kLayer]) o->setLayer(intValue(*layer));
+        if (const json* active = m.at[kActive]) o->activeSelf_ = active->get<bool>();
+        auto vec = [&](ObjectKey key, glm::vec3 def) {
+            const json* v = m.at[key];
+            return v ? glm::vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()) : def;
         };
-        o->transform().setLocalPosition(vec("position", glm::vec3(0.0f)));
-        o->transform().setLocalRotation(quatFromEuler(vec("rotation", glm::vec3(0.0f))));
-        o->transform().setLocalScale(vec("scale", glm::vec3(1.0f)));
-        if (node.contains("id")) ids[node["id"].get<std::string>()] = o.get();
-        for (const json& c : arrayOr(node, "components")) {
-            const TypeInfo* type = Registry::instance().find(c["type"].get<std::string>());
-            std::unique_ptr<Component> comp = type->create();
-            comp->typeInfo_ = type;
-            comp->enabled_ = c.value("enabled", true);
-            o->addComponent(std::move(comp));
-        }
+        o->transform().setLocalPosition(vec(kPosition, glm::vec3(0.0f)));
+        o->transform().setLocalRotation(quatFromEuler(vec(kRotation, glm::vec3(0.0f))));
+        o->transform().setLocalScale(vec(kScale, glm::vec3(1.0f)));
+        if (const json* id = m.at[kId]) ids[id->get<std::string>()] = o.get();
+        if (const json* comps = m.at[kComponents])
+            for (const json& c : *comps) {
+                const TypeInfo* type = Registry::instance().find(c.find("type")->get_ref<const std::string&>());
+                std::unique_ptr<Component> comp = type->create();
+                comp->typeInfo_ = type;
+                comp->enabled_ = c.value("enabled", true);
+                o->addComponent(std::move(comp));
+            }
         built.emplace_back(&node, o.get());
-        for (const json& child : arrayOr(node, "children")) scene.attach(make(child), o.get());
+        if (const json* children = m.at[kChildren])
+            for (const json& child : *children) scene.attach(make(child), o.get());
         return o;
     };
     std::vector<std::unique_ptr<SceneObject>> tops;
@@ -606,7 +665,16 @@ void ContentLibrary::build(ParsedScene& parsed, Scene& scene) {
     for (auto& r : roots) scene.attach(std::move(r), nullptr);
 }
 
+bool Template::usable() const {
+    if (ContentLibrary* library = unread_) {
+        std::string error;
+        if (!library->readTemplate(const_cast<Template&>(*this), &error)) diag::error("content", error);
+    }
+    return !unread_ && fault_.empty();
+}
+
 const json& Template::root() const {
+    assert(!unread_ && fault_.empty() && "only a usable template is copied");
     if (!root_) {
         // Text the parser accepted (the file's, split only once sound) or dump() wrote from a
         // checked tree: it reads back to the same tree.
@@ -639,6 +707,8 @@ SceneObject& ContentLibrary::instantiate(const Template& t, Scene& scene, SceneO
     std::unique_ptr<SceneObject> o = std::move(buildTrees({&t.root()}, scene, t.owner()).front());
     return scene.attach(std::move(o), parent);
 }
+
+const Template* TemplateRef::get() const { return template_ && template_->usable() ? template_ : nullptr; }
 
 SceneObject* instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation) {
     if (!t) return nullptr;

@@ -2,7 +2,8 @@
 // checks them against the registry, and builds them into the scene.
 // A file with any fault (syntax, unknown type or field, wrong value type,
 // dangling reference, duplicate id) is refused whole with one message naming
-// the file, the object path and the field; nothing of it is built.
+// the file, the object path and the field; nothing of it is built. A template
+// file a scene names is read and checked when the game first uses it.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,7 @@
 
 namespace platform {
 
+class ContentLibrary;
 class Scene;
 class SceneObject;
 struct ParsedScene;
@@ -40,11 +42,18 @@ public:
              const ParsedScene* owner)
         : name_(std::move(name)), file_(std::move(file)), root_(nullptr), source_(std::move(source)), begin_(begin), end_(end),
           owner_(owner) {}
+    // A template file a scene names: known to be there, read and checked on its first use.
+    Template(std::string name, std::string file, ContentLibrary* library)
+        : name_(std::move(name)), file_(std::move(file)), root_(nullptr), owner_(nullptr), unread_(library) {}
     Template(const Template&) = delete;
     Template& operator=(const Template&) = delete;
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
-    // The tree (one kept as text is parsed again on its first use since).
+    // Whether it can be copied. A template file a scene names is read and checked here, the
+    // first time it is asked; a fault is said once (an error line, in the loader's words,
+    // the same `ContentLibrary::findTemplate` gives) and the template stays unusable.
+    bool usable() const;
+    // The tree (one kept as text is parsed again on its first use since); only of a usable template.
     const nlohmann::json& root() const;
     // The tag every copy carries: the root object's, "Untagged" when it names none.
     std::string tag() const;
@@ -62,6 +71,8 @@ private:
     std::shared_ptr<const std::string> source_;  // or: the scene file's text, and where it is in it
     std::size_t begin_ = 0, end_ = 0;
     const ParsedScene* owner_;
+    mutable ContentLibrary* unread_ = nullptr;  // a template file not read yet: the library that reads it
+    mutable std::string fault_;                 // why a template file is refused (once read)
 
     // Lets a template kept as text drop its tree until it is used again.
     void forgetTree() const;
@@ -84,6 +95,8 @@ struct ParsedScene {
 };
 
 class ContentLibrary {
+    friend class Template;  // an unread template file reads itself through readTemplate
+
 public:
     explicit ContentLibrary(std::filesystem::path root);
 
@@ -105,6 +118,11 @@ public:
     // A template by name: scene-local first (when given), then content/templates/<name>.json.
     // Loads and checks it on first use; null with `error` set when it is missing or bad.
     const Template* findTemplate(std::string_view name, const ParsedScene* local, std::string* error);
+    // What a scene's reference to a template holds: scene-local first, then the template
+    // file's entry, which is read and checked only when first used (`Template::usable`). A
+    // scene's check asks only that the file is there, so a scene naming many template files
+    // (the gameplay scene's forty levels) reads the one that is played.
+    const Template* namedTemplate(std::string_view name, const ParsedScene* local);
 
     // Copies a template into the scene: at a pose, or under a parent. The copy keeps
     // the template's active state; template names in its fields are looked up beside it.
@@ -113,8 +131,8 @@ public:
 
 private:
     std::filesystem::path root_;
+    // Template files by name: read and checked, refused (with their message), or only named.
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
-    std::map<std::string, std::string, std::less<>> badTemplates_;  // name -> message
     std::vector<std::string> checking_;  // templates being checked (cycle guard)
     const ParsedScene* currentLocal_ = nullptr;
     struct ReadScene {
@@ -124,6 +142,8 @@ private:
     mutable std::mutex parsedMutex_;
     mutable std::map<std::string, ReadScene, std::less<>> parsedFiles_;  // by path: the last read
 
+    // "<file>: cannot read the file: <why> (looked in <content folder>)".
+    std::string unreadableMessage(const std::string& relativePath, const std::string& why) const;
     // The file's text, or (null when read) a ParsedScene holding why it cannot be read.
     std::shared_ptr<ParsedScene> readFile(const std::string& relativePath, std::string& text) const;
 
@@ -133,9 +153,19 @@ private:
     std::shared_ptr<ParsedScene> parseFileAs(const std::string& relativePath, bool isTemplate) const;
     // Writes a built scene's own templates as text and drops their trees from its document.
     void keepTemplatesAsText(ParsedScene& parsed);
+    // The entry of a template file, made (unread) the first time it is named.
+    Template& fileTemplate(std::string_view name);
+    // Reads and checks an unread template file; false with the message when it is refused
+    // (or, left unread, when it is being checked already: a template that contains itself).
+    bool readTemplate(Template& t, std::string* error);
+    // Empty when a scene may name the template file: a safe name and a file that is there.
+    std::string templateFileProblem(std::string_view name) const;
     // `textSound` turns false when the text of a template kept as text does not parse.
     std::string checkScene(ParsedScene& scene, bool& textSound);
-    std::string checkTree(const nlohmann::json& root, const std::string& file, bool isTemplate);
+    // How the checked file's references to template files are checked: a scene's, by the
+    // file being there; a template file's, by reading and checking it whole.
+    enum class TemplateFiles { Named, Checked };
+    std::string checkTree(const nlohmann::json& root, const std::string& file, bool isTemplate, TemplateFiles templateFiles);
     std::vector<std::unique_ptr<SceneObject>> buildTrees(const std::vector<const nlohmann::json*>& roots, Scene& scene,
                                                          const ParsedScene* local);
 };

@@ -57,8 +57,12 @@ class TemplateRef {
 public:
     TemplateRef() = default;
     explicit TemplateRef(const Template* t) : template_(t) {}
-    const Template* get() const { return template_; }
-    explicit operator bool() const { return template_ != nullptr; }
+    // The template, ready to copy; null when none is named or the one named is refused (a
+    // template file is read and checked on its first use: `Template::usable`).
+    const Template* get() const;
+    explicit operator bool() const { return get() != nullptr; }
+    // Whether a template is named at all, usable or not.
+    bool named() const { return template_ != nullptr; }
 
 private:
     const Template* template_ = nullptr;

@@ -11,4 +11,8 @@ namespace platform {
 // "permission denied", ...) when it cannot be read as a file.
 bool readTextFile(const std::filesystem::path& file, std::string& out, std::string* why);
 
+// Whether a file is there to be read (not a folder), without reading it; false with *why
+// worded as readTextFile words it.
+bool fileIsThere(const std::filesystem::path& file, std::string* why);
+
 }  // namespace platform

@@ -31,15 +31,9 @@ json gameplayScene() {
     return json::parse(in);
 }
 
-// The generated gameplay scene's own templates the car's launchers copy (its shots and their
-// effects); the levels' templates are left out.
-json shotTemplates() {
-    const json scene = gameplayScene();
-    json out = json::object();
-    for (const auto& [name, t] : scene["templates"].items())
-        if (name.rfind("level", 0) != 0) out[name] = t;
-    return out;
-}
+// The generated gameplay scene's own templates, among them what the car's launchers copy (its
+// shots and their effects); the template files they name come from the content folder.
+json shotTemplates() { return gameplayScene()["templates"]; }
 
 // The scene object named `name` anywhere in the generated gameplay scene.
 json sceneObject(const std::string& name) {

@@ -1,14 +1,15 @@
-// The real gameplay scene's fights, read from content/scenes/gameplay.json for each of the 40
-// levels: every enemy is a whole unit (hit points with bar, hit sounds, wreck and a burning
-// that waits for its cue; a watch, a patrol path, "run" and "idle", a weapon controller aimed
-// at "Player" whose launcher holds no model and fires an enemy shot), the level's counter lists
-// each once, the three kinds are there and their rewards reach the coin goal, patrols stay on
-// the roads and out of the buildings; the level has traffic whose every car is whole and
-// listed by the traffic manager; and the enemies grow tougher and quicker level by level. The
-// campaign: each level's goal is within what its coins and rewards pay, its target count is
-// what it holds to reach or destroy (beacons, or the "Extra" targets of its group under
-// "Campaign"), those stand where a form gets to them, every fifth level has its boss with the
-// HUD bar, and the start points lie on the roads of all nine districts.
+// The real gameplay scene's fights, read from content/scenes/gameplay.json and the level
+// templates in content/templates/, for each of the 40 levels: every enemy is a whole unit (hit
+// points with bar, hit sounds, wreck and a burning that waits for its cue; a watch, a patrol
+// path, "run" and "idle", a weapon controller aimed at "Player" whose launcher holds no model
+// and fires an enemy shot), the level's counter lists each once, the three kinds are there and
+// their rewards reach the coin goal, patrols stay on the roads and out of the buildings; the
+// level has traffic whose every car is whole and listed by the traffic manager; and the enemies
+// grow tougher and quicker level by level. The campaign: each level's goal is within what its
+// coins and rewards pay, its target count is what it holds to reach or destroy (beacons, or the
+// "Extra" targets of its group under "Campaign"), those stand where a form gets to them, every
+// fifth level has its boss with the HUD bar, and the start points lie on the roads of all nine
+// districts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,20 @@ const json& scene() {
         return d;
     }();
     return doc;
+}
+
+// A template by name as the game finds it: the scene's own, else its file in content/templates/
+// (the levels and what they copy); null when there is none. Read once, kept: pointers into it stay good.
+const json& templateNamed(const std::string& name) {
+    static std::map<std::string, json> files;
+    const json& own = scene()["templates"];
+    if (auto it = own.find(name); it != own.end()) return *it;
+    auto [at, fresh] = files.try_emplace(name);
+    if (fresh) {
+        std::ifstream in(testsupport::contentDir() + "/templates/" + name + ".json");
+        if (in) in >> at->second;
+    }
+    return at->second;
 }
 
 // The node's list under `key`, or an empty one (never a copy: pointers into it stay good).
@@ -144,7 +159,7 @@ std::string templateName(int n) { return (n < 10 ? "level0" : "level") + std::to
 
 class LevelContent : public ::testing::TestWithParam<LevelCase> {
 protected:
-    const json& level() const { return scene()["templates"][templateName(GetParam().level)]; }
+    const json& level() const { return templateNamed(templateName(GetParam().level)); }
     std::vector<const json*> enemies() const {
         std::vector<const json*> out;
         walk(level(), [&](const json& n) {
@@ -184,7 +199,7 @@ TEST_P(LevelContent, EveryEnemyIsAWholeUnitListedOnceInTheCounter) {
         EXPECT_GT(dm->value("HP", 0), 0);
         EXPECT_GT(dm->value("rewardcoins", 0), 0);
         EXPECT_FALSE(listOf(*dm, "HitSound").empty());
-        EXPECT_TRUE(scene()["templates"].contains(dm->value("Effect", ""))) << "a death effect";
+        EXPECT_TRUE(templateNamed(dm->value("Effect", "")).is_object()) << "a death effect";
         EXPECT_TRUE(hasIdBelow(*e, dm->value("enemybar", ""))) << "its bar rides on it";
         const json* fire = byId(*e, dm->value("OnFireParticle", ""));
         ASSERT_NE(fire, nullptr);
@@ -217,7 +232,7 @@ TEST_P(LevelContent, EveryEnemyIsAWholeUnitListedOnceInTheCounter) {
             int models = 0;
             walk(n, [&](const json& m) { models += componentOf(m, "MeshRenderer") != nullptr; });
             EXPECT_EQ(models, 0) << "a single shot hides the launcher's object; the gun is drawn beside it";
-            const json& shot = scene()["templates"][l->value("projectile", "")];
+            const json& shot = templateNamed(l->value("projectile", ""));
             ASSERT_TRUE(shot.is_object()) << l->value("projectile", "");
             EXPECT_TRUE(componentOf(shot, "Damage") || componentOf(shot, "Damage1"));
             EXPECT_NE(shot.value("tag", ""), "Projectile") << "not the player's shots' tag";
@@ -235,7 +250,7 @@ TEST_P(LevelContent, TheThreeKindsFightDifferentlyAndTheirRewardsReachTheGoal) {
             if (!launcher && componentOf(n, "WeaponLauncher")) launcher = componentOf(n, "WeaponLauncher");
         });
         ASSERT_NE(launcher, nullptr);
-        const json& shot = scene()["templates"][launcher->value("projectile", "")];
+        const json& shot = templateNamed(launcher->value("projectile", ""));
         const json* d = componentOf(shot, "Damage");
         const bool explosive = d && d->value("Explosive", false);
         const int hp = componentOf(*e, "DamageManager")->value("HP", 0);
@@ -337,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Gameplay, LevelContent, ::testing::ValuesIn(everyLevel(
 TEST(LevelContentAcrossLevels, EachKindGetsToughAndQuickerAndTheTrafficFollowsTheManager) {
     std::map<std::string, std::pair<int, double>> last;  // watch + shot -> (hit points, seconds between shots)
     for (int n = 1; n <= 40; ++n) {
-        const json& lvl = scene()["templates"][templateName(n)];
+        const json& lvl = templateNamed(templateName(n));
         std::map<std::string, std::pair<int, double>> here;
         walk(lvl, [&](const json& e) {
             if (e.value("tag", "") != "Enemy") return;

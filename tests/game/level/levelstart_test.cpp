@@ -2,11 +2,17 @@
 // dressing, the robot's start point, the counter, the events and the level instance.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/DamageManager.h"
 #include "level_fixture.h"
 #include "platform/ui/minimap.h"
+#include "progress/statics.h"
 #include "support/case_names.h"
 
 using namespace leveltest;
@@ -173,6 +179,56 @@ TEST_F(UnauthoredLevel, BareControllerSkipsEveryMissingEntry) {
     stepSeconds(2.5);
     EXPECT_GT(warnings.size(), before);
     EXPECT_EQ(lm->currentplayer.get(), nullptr);
+}
+
+// A level whose template file is refused when it is played: the loader's line for the file,
+// the level controller's line, no level and no starting form, and back to the level selection.
+class RefusedLevelFile : public LevelFixture {
+protected:
+    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / ("refused_level_" + std::to_string(::getpid()));
+    std::unique_ptr<platform::ContentLibrary> library;
+
+    void SetUp() override {
+        LevelFixture::SetUp();
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "templates");
+        std::filesystem::create_directories(root / "scenes");
+        std::ofstream(root / "templates" / "level2.json") << R"({"name":"Level2","components":[{"type":"Nope"}]})";
+        std::ofstream(root / "scenes" / "mainmenu.json") << R"({"objects":[{"name":"Menu"}]})";
+        library = std::make_unique<platform::ContentLibrary>(root);
+        makeEngine(nullptr, true, library.get());
+        engine->addSystem(std::make_unique<platform::AnimationSystem>());
+    }
+    void TearDown() override {
+        statics::MainMenu::gameplayback = false;
+        LevelFixture::TearDown();
+        library.reset();
+        std::filesystem::remove_all(root);
+    }
+};
+
+TEST_F(RefusedLevelFile, SaysWhyAndGoesBackToTheLevelSelection) {
+    std::string loaders;
+    EXPECT_EQ(platform::ContentLibrary(root).findTemplate("level2", nullptr, &loaders), nullptr);
+    std::vector<std::string> errors;
+    platform::diag::setObserver([&](platform::diag::Severity severity, std::string_view tag, std::string_view msg) {
+        if (severity == platform::diag::Severity::Error) errors.push_back(std::string(tag) + ": " + std::string(msg));
+    });
+    json scene = levelScene();
+    scene["templates"].erase("level2");  // the level is a template file, as the game ships them
+    levelmanager& lm = startScene(2, 0, scene);
+
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "content: " + loaders);
+    EXPECT_NE(errors[0].find("templates/level2.json: /Level2: component 0: field \"type\": unknown component type \"Nope\""),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(errors[1], "levelmanager: level 2 cannot be played: its template is refused; back to the level selection");
+    EXPECT_EQ(lm.currentlevelz.get(), nullptr);
+    for (const char* form : kForms) EXPECT_FALSE(active(form)) << form << ": no form is shown in a level that is not there";
+    EXPECT_TRUE(statics::MainMenu::gameplayback) << "the menu opens on the level selection";
+    step(5);
+    EXPECT_EQ(engine->scene().name(), "mainmenu");
 }
 
 TEST(LevelStartTable, EveryLevelHasItsStartingForm) {

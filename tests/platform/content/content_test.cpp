@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/content/content_library.h"
+#include "platform/services/log.h"
 #include "support/case_names.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
@@ -20,15 +21,19 @@ struct Spawner : Probe {
     TemplateRef prefab;
 };
 
+void registerSpawner() {
+    registerProbeTypes();
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Registry::instance().add<Spawner>("Spawner").field("prefab", &Spawner::prefab);
+    }
+}
+
 class Content : public EngineFixture {
 protected:
     void SetUp() override {
-        registerProbeTypes();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            Registry::instance().add<Spawner>("Spawner").field("prefab", &Spawner::prefab);
-        }
+        registerSpawner();
         probeLog().clear();
         EngineFixture::SetUp();
     }
@@ -202,7 +207,7 @@ protected:
                                  ("content_files_" + std::to_string(::getpid()) + "_" +
                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
-        registerProbeTypes();
+        registerSpawner();
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "templates");
@@ -228,6 +233,84 @@ TEST_F(ContentFiles, ANumberBeyondRangeInATemplateFileNamesTheTemplateObjectAndF
     EXPECT_NE(error.find("templates/hot.json: /Hot/Core: Probe field \"number\": the number 1e400 is out of range (line 2"),
               std::string::npos)
         << error;
+}
+
+// A scene names template files without reading them: its check asks only that each is there,
+// and the file is read and checked whole when first used, refused then with the message the
+// loader gives for it (said once, as an error line) and never copied.
+const char* const kSceneNamingUnit = R"({"objects":[{"name":"S","components":[{"type":"Spawner","prefab":"unit"}]}]})";
+
+struct RefusedTemplateFile {
+    const char* label;
+    const char* text;
+    const char* mustMention;
+};
+
+class TemplateFileNamedByAScene : public ContentFiles, public ::testing::WithParamInterface<RefusedTemplateFile> {};
+
+TEST_P(TemplateFileNamedByAScene, IsReadOnFirstUseAndRefusedWithTheLoadersMessage) {
+    write("templates/unit.json", GetParam().text);
+    write("templates/worse.json", R"({"name":"Worse","layer":"x"})");
+    std::string loaders;
+    EXPECT_EQ(ContentLibrary(root).findTemplate("unit", nullptr, &loaders), nullptr) << GetParam().label;
+    EXPECT_NE(loaders.find(GetParam().mustMention), std::string::npos) << loaders;
+    EXPECT_EQ(loaders.find('\n'), std::string::npos) << loaders;
+
+    ContentLibrary lib(root);
+    std::shared_ptr<ParsedScene> scene = lib.parseText(kSceneNamingUnit, "inline.json");
+    EXPECT_EQ(lib.check(*scene), "") << "the scene only names the file";
+    const TemplateRef unit(lib.namedTemplate("unit", scene.get()));
+    std::vector<std::string> errors;
+    diag::setObserver([&](diag::Severity severity, std::string_view tag, std::string_view message) {
+        if (severity == diag::Severity::Error) errors.push_back(std::string(tag) + ": " + std::string(message));
+    });
+    EXPECT_TRUE(unit.named());
+    EXPECT_EQ(unit.get(), nullptr);
+    EXPECT_FALSE(unit);
+    EXPECT_EQ(unit.get(), nullptr) << "asked again";
+    diag::setObserver(nullptr);
+    EXPECT_EQ(errors, std::vector<std::string>{"content: " + loaders}) << "one line, the loader's";
+    std::string again;
+    EXPECT_EQ(lib.findTemplate("unit", nullptr, &again), nullptr);
+    EXPECT_EQ(again, loaders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ContentFiles, TemplateFileNamedByAScene,
+    ::testing::Values(
+        RefusedTemplateFile{"syntax error", "{\"name\":\"Unit\",\n\"components\":[}", "templates/unit.json: syntax error at line 2"},
+        RefusedTemplateFile{"unknown field", R"({"name":"Unit","components":[{"type":"Probe","labell":"x"}]})",
+                            "templates/unit.json: /Unit: Probe field \"labell\": unknown field of Probe"},
+        RefusedTemplateFile{"number beyond range", R"({"name":"Unit","scale":[1,1e400,1]})", "out of range"},
+        RefusedTemplateFile{"a template file it names is missing",
+                            R"({"name":"Unit","components":[{"type":"Spawner","prefab":"ghost"}]})",
+                            "templates/unit.json: /Unit: Spawner field \"prefab\": template \"ghost\": templates/ghost.json: cannot read the file: no such file"},
+        RefusedTemplateFile{"it names itself", R"({"name":"Unit","components":[{"type":"Spawner","prefab":"unit"}]})",
+                            "template \"unit\" contains itself"},
+        RefusedTemplateFile{"a bad file it names", R"({"name":"Unit","components":[{"type":"Spawner","prefab":"worse"}]})",
+                            "templates/worse.json: /Worse: field \"layer\": expected an integer"}),
+    NameFromLabel());
+
+TEST_F(ContentFiles, ASoundTemplateFileNamedByASceneIsCheckedWholeOnFirstUse) {
+    write("templates/unit.json", R"({"name":"Unit","tag":"unit","components":[{"type":"Spawner","prefab":"spark"}]})");
+    write("templates/spark.json", R"({"name":"Spark"})");
+    ContentLibrary lib(root);
+    std::shared_ptr<ParsedScene> scene = lib.parseText(kSceneNamingUnit, "inline.json");
+    ASSERT_EQ(lib.check(*scene), "");
+    const TemplateRef unit(lib.namedTemplate("unit", scene.get()));
+    ASSERT_NE(unit.get(), nullptr);
+    EXPECT_EQ(unit.get()->tag(), "unit");
+    std::string error;
+    EXPECT_EQ(lib.findTemplate("unit", nullptr, &error), unit.get()) << error;
+    EXPECT_NE(lib.findTemplate("spark", nullptr, &error), nullptr) << "checked with it: " << error;
+}
+
+TEST_F(ContentFiles, ASceneNamingATemplateFileThatIsNotThereIsRefusedAtItsCheck) {
+    std::filesystem::create_directories(root / "templates" / "unit.json");
+    ContentLibrary lib(root);
+    std::shared_ptr<ParsedScene> scene = lib.parseText(kSceneNamingUnit, "inline.json");
+    EXPECT_EQ(lib.check(*scene), "inline.json: /S: Spawner field \"prefab\": template \"unit\": templates/unit.json: cannot read the file: it is a folder (looked in " +
+                                     root.string() + ")");
 }
 
 TEST(HexColor, Forms) {
