@@ -5,6 +5,7 @@
 // Each scene runs at 3D scale 100 % and 75 % and with the automatic scale (/0).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -134,9 +135,14 @@ void shoot(Rig& rig, const std::string& name) {
 }
 
 // The benchmark's argument is the 3D render scale in percent; 0 lets the renderer choose
-// it from the frame time (what the game does).
+// it from the frame time (what the game does). IRONSHIFT_BENCH_GRAPHICS=full|fast fixes the
+// quality (default: automatic, which is fast on llvmpipe).
 RenderOptions optionsFor(const benchmark::State& state) {
     RenderOptions o;
+    if (const char* q = std::getenv("IRONSHIFT_BENCH_GRAPHICS"); q && !parseGraphicsQuality(q, o.graphics)) {
+        std::fprintf(stderr, "IRONSHIFT_BENCH_GRAPHICS must be auto, full or fast, not \"%s\"\n", q);
+        std::exit(2);
+    }
     const auto percent = state.range(0);
     o.autoRenderScale = percent == 0;
     if (percent > 0) o.renderScale = static_cast<float>(percent) / 100.0f;

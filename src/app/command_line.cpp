@@ -61,6 +61,9 @@ std::string helpText() {
                          nothing it earns is saved
   --autoplay-once        the bot plays the current level only; the game quits 1 s after its
                          end panel shows
+  --graphics Q           auto | full | fast: how much the 3D view draws for this run
+                         (default: display.json's "graphics"; auto picks fast on a
+                         software renderer such as llvmpipe, full on a GPU)
   --frame-stats          at the end, print the median frame rate and the 99th percentile frame
                          (after the first 120 frames)
   --physics-threads N    threads that step the physics (default 0: several when the process
@@ -104,6 +107,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.autoplayOnce = true;
         } else if (a == "--frame-stats") {
             o.frameStats = true;
+        } else if (a == "--graphics") {
+            if (!value(v)) return result;
+            platform::GraphicsQuality q{};
+            if (!platform::parseGraphicsQuality(v, q)) return bad(v, "auto, full or fast");
+            o.graphics = q;
         } else if (a == "--attract-delay") {
             if (!value(v)) return result;
             if (!parseNumber(v, o.attractDelay) || !(o.attractDelay >= 0.0) || o.attractDelay > 86400.0)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/display_settings.h"
+
 namespace app {
 
 struct Options {
@@ -29,6 +31,7 @@ struct Options {
     bool autoplay = false;            // the bot plays (Next level on a win, Restart on a loss)
     bool autoplayOnce = false;        // the bot plays the current level, then the game quits
     int physicsThreads = 0;           // 0: as many as the cores allow (PhysicsOptions::threads)
+    std::optional<platform::GraphicsQuality> graphics;  // --graphics: this run's quality over display.json's
     bool frameStats = false;          // print the frame rate and the slowest frames at the end
     double attractDelay = 30.0;       // seconds the main menu stays untouched before the bot's demo round; 0: never
 };

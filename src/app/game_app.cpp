@@ -245,6 +245,7 @@ int runGame(const Options& given) {
     auto& display = engine.addSystem(std::make_unique<platform::DisplayControl>(
         window.get(), replaying ? std::filesystem::path() : platform::DisplaySettings::fileIn(dataDir)));
     display.load();
+    if (o.graphics) display.overrideGraphics(*o.graphics);
     platform::NoticeLine notice;
     window->setInput(&input);
     window->addOverlayDrawer([&ui, &engine] { ui.draw(engine); });
@@ -338,7 +339,8 @@ int runGame(const Options& given) {
     if (!replaying && !recorder.finish(&error)) platform::diag::error("recording", error);
     if (o.frameStats) {
         const platform::RenderSystem* render = engine.system<platform::RenderSystem>();
-        std::cout << stats.summary() << ", render scale " << (render ? render->renderScale() : 1.0f) << "\n";
+        std::cout << stats.summary() << ", render scale " << (render ? render->renderScale() : 1.0f) << ", graphics "
+                  << (render && render->quality() == platform::RenderQuality::Fast ? "fast" : "full") << "\n";
     }
     return 0;
 }

@@ -124,6 +124,8 @@ bool levelmanager::decide(Outcome o, FailReason why) {
     if (outcome_ != Outcome::None || o == Outcome::None) return false;
     outcome_ = o;
     failReason_ = o == Outcome::Lost ? why : FailReason::None;
+    // The clock stops with the decision: it would count on behind the end panel otherwise.
+    statics::TimeController::starttimer = false;
     platform::Engine& e = scene().engine();
     if (playStarted_) playEnded_ = e.time().time();
     e.trace("outcome", [&](nlohmann::json& j) {

@@ -56,7 +56,13 @@ void TimeController::timeUp() {
 }
 
 void TimeController::onFrame() {
-    if (!starttimer) return;
+    if (!starttimer) {
+        // A stopped clock (time up, the level decided) says no more of its last minute.
+        if (timer)
+            if (platform::AudioSource* warning = timer->getComponent<platform::AudioSource>(); warning && warning->enabled())
+                warning->setEnabled(false);
+        return;
+    }
     // The display shows the time at the start of the frame.
     const float t = timeToCompleteLevel;
     const int seconds = secondsOf(t);

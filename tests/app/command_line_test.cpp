@@ -12,7 +12,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     auto r = parseCommandLine({"--headless", "--dt", "0.02", "--frames", "60", "--data-dir", "/tmp/x", "--content", "/c", "--scene",
                                "gameplay", "--level", "3", "--character", "2", "--input-script", "in.txt", "--trace", "t.jsonl",
                                "--screenshot", "s.png", "--no-ads", "--network", "carrier", "--seed", "42", "--physics-threads", "1", "--frame-stats",
-                               "--attract-delay", "2.5"});
+                               "--attract-delay", "2.5", "--graphics", "fast"});
     ASSERT_TRUE(r.options) << r.error;
     const app::Options& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -32,6 +32,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.physicsThreads, 1);
     EXPECT_TRUE(o.frameStats);
     EXPECT_DOUBLE_EQ(o.attractDelay, 2.5);
+    EXPECT_EQ(o.graphics, platform::GraphicsQuality::Fast);
 }
 
 TEST(CommandLine, KeepsItsWordsForRecordings) {
@@ -54,6 +55,7 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     EXPECT_FALSE(r.options->level);
     EXPECT_EQ(r.options->physicsThreads, 0) << "physics threads are chosen from the cores by default";
     EXPECT_DOUBLE_EQ(r.options->attractDelay, 30.0) << "the menu's demo after half a minute";
+    EXPECT_FALSE(r.options->graphics) << "display.json's graphics setting unless the command line names one";
 }
 
 // --validate-content takes a folder when the next word is not another option.
@@ -115,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineErrors,
                                            BadArgs{"replay of an empty name", {"--replay", ""}, "a file"},
                                            BadArgs{"record and replay together", {"--record", "a.jsonl", "--replay", "b.jsonl"}, "cannot go together"},
                                            BadArgs{"content folder named twice, other order", {"--validate-content", "b", "--content", "a"}, "once"},
-                                           BadArgs{"negative physics threads", {"--physics-threads", "-2"}, "--physics-threads"}),
+                                           BadArgs{"negative physics threads", {"--physics-threads", "-2"}, "--physics-threads"},
+                                           BadArgs{"graphics not offered", {"--graphics", "ultra"}, "auto, full or fast"},
+                                           BadArgs{"graphics without a value", {"--graphics"}, "needs a value"}),
                          testsupport::NameFromLabel());
 
 TEST(CommandLine, HelpDocumentsEveryFlag) {
@@ -123,7 +127,7 @@ TEST(CommandLine, HelpDocumentsEveryFlag) {
     EXPECT_TRUE(r.help);
     for (const char* flag : {"--headless", "--dt", "--frames", "--data-dir", "--content", "--scene", "--level", "--character",
                              "--input-script", "--trace", "--screenshot", "--no-ads", "--network", "--seed", "--validate-content", "--record", "--replay",
-                             "--physics-threads", "--frame-stats", "--attract-delay"})
+                             "--physics-threads", "--frame-stats", "--attract-delay", "--graphics"})
         EXPECT_NE(app::helpText().find(flag), std::string::npos) << flag;
 }
 

@@ -43,7 +43,7 @@ glm::mat4 shadowVolume(const Light& light, const Camera& cam, int mapSize) {
 
 }  // namespace
 
-void FramePlanner::plan(FramePlan& out, float aspect, int shadowMapSize, std::size_t objectCount) {
+void FramePlanner::plan(FramePlan& out, float aspect, int shadowMapSize, bool cullBeyondFog, std::size_t objectCount) {
     RenderWorld& world = RenderWorld::instance();
     out.batches.clear();
     out.shadowBatches.clear();
@@ -84,6 +84,8 @@ void FramePlanner::plan(FramePlan& out, float aspect, int shadowMapSize, std::si
         out.ambient = glm::vec3(1.0f);  // unlit scenes show their colours flat
     }
     const Frustum shadowFrustum(out.lightViewProjection);
+    // Fog is by view depth, so a box whose nearest point is past the fog's end is all fog.
+    const float drawDepth = cullBeyondFog && out.environment.fog ? out.environment.fogEnd : 1e30f;
 
     batchIndex_.clear();
     shadowIndex_.clear();
@@ -99,7 +101,8 @@ void FramePlanner::plan(FramePlan& out, float aspect, int shadowMapSize, std::si
             ++out.stats.shadowCasters;
             out.stats.triangles += mesh->triangleCount();
         }
-        if (!out.frustum.intersects(box)) {
+        const float nearest = glm::dot(box.center() - out.cameraPosition, camForward) - glm::length(box.extent());
+        if (nearest > drawDepth || !out.frustum.intersects(box)) {
             ++out.stats.culled;
             return;
         }
@@ -109,7 +112,7 @@ void FramePlanner::plan(FramePlan& out, float aspect, int shadowMapSize, std::si
         if (fresh) out.batches.push_back({mesh, mat, {}, 1e30f});
         InstanceBatch& b = out.batches[it->second];
         b.instances.push_back(m);
-        b.nearest = std::min(b.nearest, glm::dot(box.center() - out.cameraPosition, camForward) - glm::length(box.extent()));
+        b.nearest = std::min(b.nearest, nearest);
         out.stats.triangles += mesh->triangleCount();
     });
 

@@ -79,9 +79,10 @@ struct FramePlan {
 
 class FramePlanner {
 public:
-    // Fills `out` from the live render world for a viewport of that aspect.
-    // objectCount only feeds the stats.
-    void plan(FramePlan& out, float aspect, int shadowMapSize, std::size_t objectCount);
+    // Fills `out` from the live render world for a viewport of that aspect (shadowMapSize 0:
+    // no shadows). With cullBeyondFog what lies wholly past the fog's end is left out: it
+    // would be drawn in the fog's colour. objectCount only feeds the stats.
+    void plan(FramePlan& out, float aspect, int shadowMapSize, bool cullBeyondFog, std::size_t objectCount);
 
 private:
     std::unordered_map<std::uint64_t, std::size_t> batchIndex_;   // mesh id x material id -> batch

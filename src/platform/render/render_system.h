@@ -12,6 +12,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/render/dev_overlay.h"
 #include "platform/render/frame_plan.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_scale.h"
 
 namespace platform {
@@ -22,7 +23,9 @@ class GlRenderer;
 }
 
 struct RenderOptions {
-    int shadowMapSize = 1024;  // texels per side; 0 turns shadows off
+    int shadowMapSize = 1024;  // texels per side at full quality; 0 turns shadows off
+    // Automatic: Fast on a software rasteriser, Full on a GPU (render_quality.h).
+    GraphicsQuality graphics = GraphicsQuality::Automatic;
     // The 3D scene is drawn at this fraction of the window size and scaled up; the UI is
     // always drawn at full size. With autoRenderScale it is only the starting value.
     float renderScale = 1.0f;
@@ -56,6 +59,13 @@ public:
     void setAutoRenderScale(bool on);
     bool autoRenderScale() const { return options_.autoRenderScale; }
 
+    // The player's graphics setting, and what it means on this machine's renderer.
+    void setGraphicsQuality(GraphicsQuality setting);
+    GraphicsQuality graphicsQuality() const { return options_.graphics; }
+    RenderQuality quality() const { return quality_; }
+    // GL_RENDERER of the backend; empty when nothing is drawn.
+    const std::string& rendererName() const;
+
     // Writes the frame being drawn (3D and UI) to a PNG at the end of this frame;
     // false headless (there are no pixels).
     bool saveScreenshot(const std::filesystem::path& path);
@@ -65,11 +75,16 @@ private:
     RenderOptions options_;
     std::unique_ptr<detail::GlRenderer> gl_;
     std::string backendError_;
+    RenderQuality quality_ = RenderQuality::Full;
+    QualityLevel level_;
     RenderScaleController scaler_;
     FramePlanner planner_;
     FramePlan plan_;
     DevOverlay overlay_;
     int overlayId_ = 0;
+
+    // The automatic scale's settings at the current quality.
+    RenderScaleSettings autoScaleSettings() const;
 };
 
 }  // namespace platform

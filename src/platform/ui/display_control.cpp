@@ -68,6 +68,16 @@ void DisplayControl::setPauseOnFocusLoss(bool on) {
     changed();
 }
 
+void DisplayControl::setGraphics(GraphicsQuality quality) {
+    settings_.graphics = quality;
+    graphicsOverride_.reset();  // the player's choice in the game replaces the command line's
+    changed();
+}
+void DisplayControl::overrideGraphics(GraphicsQuality quality) {
+    graphicsOverride_ = quality;
+    apply();
+}
+
 void DisplayControl::changed() {
     apply();
     if (!file_.empty() && !settings_.save(file_)) diag::warn("display", "cannot save " + file_.string() + "; the change lasts for this run");
@@ -86,6 +96,7 @@ void DisplayControl::apply() {
         ui->setSignalPalette(settings_.colourBlindPalette ? SignalPalette::ColourBlind : SignalPalette::Standard);
     }
     if (RenderSystem* render = e->system<RenderSystem>()) {
+        if (render->graphicsQuality() != graphics()) render->setGraphicsQuality(graphics());
         if (settings_.renderScale <= 0) {
             if (!render->autoRenderScale()) render->setAutoRenderScale(true);
         } else {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/core/engine_system.h"
@@ -39,6 +40,11 @@ public:
     void setWrapText(bool on);
     void setColourBlindPalette(bool on);
     void setPauseOnFocusLoss(bool on);
+    void setGraphics(GraphicsQuality quality);
+    // This run draws at that quality whatever display.json says (--graphics); not saved.
+    void overrideGraphics(GraphicsQuality quality);
+    // The graphics setting in force: the override, else the saved one.
+    GraphicsQuality graphics() const { return graphicsOverride_.value_or(settings_.graphics); }
 
     // True while the window is in the background and the player wants a level paused then.
     bool pauseWanted() const { return !focused_ && settings_.pauseOnFocusLoss; }
@@ -56,6 +62,7 @@ private:
     Window* window_;
     std::filesystem::path file_;
     DisplaySettings settings_;
+    std::optional<GraphicsQuality> graphicsOverride_;
     bool focused_ = true;
     Engine* engine_ = nullptr;  // the engine of the last frame, for changes between frames
 

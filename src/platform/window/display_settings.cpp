@@ -22,6 +22,25 @@ void addLine(std::string* message, const std::string& line) {
 
 }  // namespace
 
+const char* graphicsQualityName(GraphicsQuality q) {
+    switch (q) {
+        case GraphicsQuality::Full: return "full";
+        case GraphicsQuality::Fast: return "fast";
+        case GraphicsQuality::Automatic: break;
+    }
+    return "auto";
+}
+
+bool parseGraphicsQuality(std::string_view word, GraphicsQuality& out) {
+    for (GraphicsQuality q : {GraphicsQuality::Automatic, GraphicsQuality::Full, GraphicsQuality::Fast}) {
+        if (word == graphicsQualityName(q)) {
+            out = q;
+            return true;
+        }
+    }
+    return false;
+}
+
 int DisplaySettings::nearestFrameRateCap(int fps) {
     if (fps <= 0) return 0;
     for (int cap : kFrameRateCaps)
@@ -103,6 +122,12 @@ DisplaySettings::LoadResult DisplaySettings::load(const std::filesystem::path& f
     flag("wrapText", wrapText, defaults.wrapText);
     flag("colourBlindPalette", colourBlindPalette, defaults.colourBlindPalette);
     flag("pauseOnFocusLoss", pauseOnFocusLoss, defaults.pauseOnFocusLoss);
+    if (const auto it = j.find("graphics"); it != j.end()) {
+        if (!it->is_string() || !parseGraphicsQuality(it->get<std::string>(), graphics)) {
+            graphics = defaults.graphics;
+            addLine(message, file.string() + ": \"graphics\" must be \"auto\", \"full\" or \"fast\"; \"auto\" is used");
+        }
+    }
     return LoadResult::Loaded;
 }
 
@@ -116,7 +141,7 @@ bool DisplaySettings::save(const std::filesystem::path& file) const {
         const json j{{"vsync", vsync},       {"frameRateCap", frameRateCap},
                      {"renderScale", renderScale}, {"uiScale", uiScale},
                      {"wrapText", wrapText}, {"colourBlindPalette", colourBlindPalette},
-                     {"pauseOnFocusLoss", pauseOnFocusLoss}};
+                     {"pauseOnFocusLoss", pauseOnFocusLoss}, {"graphics", graphicsQualityName(graphics)}};
         out << j.dump(2) << "\n";
         if (!out.flush()) return false;
     }

@@ -5,8 +5,17 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// How much the 3D view draws: Automatic picks Fast on a software rasteriser (Mesa's llvmpipe,
+// softpipe, swrast) and Full on a real GPU; the other two are the player's fixed choice.
+enum class GraphicsQuality { Automatic, Full, Fast };
+// "auto", "full", "fast": the words display.json and --graphics use.
+const char* graphicsQualityName(GraphicsQuality q);
+// False (out untouched) for any other word.
+bool parseGraphicsQuality(std::string_view word, GraphicsQuality& out);
 
 struct DisplaySettings {
     // The frame-rate caps offered (0: no cap beyond vsync).
@@ -21,6 +30,7 @@ struct DisplaySettings {
     bool wrapText = true;         // text wraps inside its rectangle instead of running past it
     bool colourBlindPalette = false;  // the HUD's red/green signals in orange/blue
     bool pauseOnFocusLoss = true;     // a level in play pauses when another window takes the keyboard
+    GraphicsQuality graphics = GraphicsQuality::Automatic;
 
     friend bool operator==(const DisplaySettings&, const DisplaySettings&) = default;
 

@@ -128,6 +128,24 @@ TEST_F(DisplayPanel, TheEngineTakesEachChange) {
     EXPECT_TRUE(render->autoRenderScale()) << "below 50 % is automatic again";
 }
 
+// --graphics lasts for the run and leaves display.json alone; the player's own choice is saved.
+TEST_F(DisplayPanel, TheCommandLinesGraphicsIsNotSavedAndThePlayersIs) {
+    display->overrideGraphics(platform::GraphicsQuality::Fast);
+    step(1);
+    EXPECT_EQ(render->graphicsQuality(), platform::GraphicsQuality::Fast);
+    EXPECT_EQ(render->quality(), platform::RenderQuality::Fast);
+    ASSERT_TRUE(ui->clickPath(engine->scene(), std::string(kPanel) + "Wrap/Change"));  // any change saves the file
+    DisplaySettings saved;
+    ASSERT_EQ(saved.load(DisplaySettings::fileIn(dir), nullptr), DisplaySettings::LoadResult::Loaded);
+    EXPECT_EQ(saved.graphics, platform::GraphicsQuality::Automatic) << "the override is not the player's setting";
+    EXPECT_EQ(render->graphicsQuality(), platform::GraphicsQuality::Fast) << "and it lasts through other changes";
+
+    display->setGraphics(platform::GraphicsQuality::Full);
+    EXPECT_EQ(render->quality(), platform::RenderQuality::Full);
+    ASSERT_EQ(saved.load(DisplaySettings::fileIn(dir), nullptr), DisplaySettings::LoadResult::Loaded);
+    EXPECT_EQ(saved.graphics, platform::GraphicsQuality::Full);
+}
+
 TEST_F(DisplayPanel, APressOnTheScaledPanelHitsTheButtonDrawnThere) {
     // At 150 % the panel's buttons are where the larger panel draws them; a real press there works.
     ASSERT_TRUE(ui->clickPath(engine->scene(), std::string(kPanel) + "UiScale/Up"));

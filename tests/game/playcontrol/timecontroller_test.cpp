@@ -118,6 +118,28 @@ TEST_F(Countdown, TimeUpFailsTheLevelThroughTheFailurePanel) {
     EXPECT_EQ(text("UI/Clock"), "<color=#ff0000>00</color>");
 }
 
+// Won or lost, the clock stands where the decision found it, its last-minute sound silenced.
+class DecidedClock : public PlayFixture, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(DecidedClock, StandsStillAndFallsSilentBehindTheEndPanel) {
+    start();
+    press("Startmission");
+    tc().timeToCompleteLevel = 30.0f;
+    stepSeconds(1.0);
+    ASSERT_TRUE(obj("Timer")->getComponent<platform::AudioSource>()->enabled()) << "the last minute's sound";
+    ASSERT_TRUE(lm().decideOutcome(GetParam()));
+    const float left = tc().timeToCompleteLevel;
+    const std::string shown = text("UI/Clock");
+    stepSeconds(3.0);
+    EXPECT_FLOAT_EQ(tc().timeToCompleteLevel, left);
+    EXPECT_EQ(text("UI/Clock"), shown);
+    EXPECT_FALSE(obj("Timer")->getComponent<platform::AudioSource>()->enabled());
+    EXPECT_EQ(lm().outcome(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Playcontrol, DecidedClock, ::testing::Values(Outcome::Won, Outcome::Lost),
+                         [](const auto& info) { return std::string(info.param == Outcome::Won ? "Won" : "Lost"); });
+
 TEST_F(Countdown, TimeUpAfterAWinDoesNothingOfItsEnding) {
     start();
     press("Startmission");

@@ -148,6 +148,37 @@ TEST_F(RenderWindow, ScaledSceneKeepsItsLayoutAtWindowSize) {
     expectKnownScene(frame());
 }
 
+// A still scene is drawn once and shown again; the first change after it is drawn anew.
+TEST_F(RenderWindow, AStillSceneShownAgainAndAChangeDrawnAnew) {
+    load(kKnownScene);
+    for (float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        render->setRenderScale(scale);
+        obj("RedBox")->transform().setPosition({0, 1, 0});
+        expectKnownScene(frame(6));
+        // Moved to the side: its old place shows ground, its new one red.
+        obj("RedBox")->transform().setPosition({3, 1, 0});
+        const Image moved = frame(1);
+        const glm::vec3 old = rgb(moved, pixelOf({0, 2, 0})), now = rgb(moved, pixelOf({3, 2, 0}));
+        EXPECT_LT(old.r, old.g + 0.2f) << "the box's old place is no longer red";
+        EXPECT_GT(now.r, 0.35f);
+        EXPECT_LT(now.g, 0.15f);
+    }
+}
+
+// Under Xvfb the renderer is Mesa's llvmpipe: automatic picks Fast there, and the known scene
+// still shows its sky, box and shadow; a player's Full is kept on the same machine.
+TEST_F(RenderWindow, TheSoftwareRendererGetsFastAndKeepsThePicture) {
+    ASSERT_TRUE(isSoftwareRasteriser(render->rendererName())) << render->rendererName();
+    EXPECT_EQ(render->graphicsQuality(), GraphicsQuality::Automatic);
+    EXPECT_EQ(render->quality(), RenderQuality::Fast);
+    load(kKnownScene);
+    expectKnownScene(frame());
+    render->setGraphicsQuality(GraphicsQuality::Full);
+    EXPECT_EQ(render->quality(), RenderQuality::Full);
+    expectKnownScene(frame());
+}
+
 TEST_F(RenderWindow, TurningOffShadowsLightsTheShadowedGround) {
     load(kKnownScene);
     const glm::vec3 shadowed = shadowPoint();

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedCase{"a fixed render scale", with([](DisplaySettings& s) { s.renderScale = 70; })},
                       SavedCase{"the largest UI", with([](DisplaySettings& s) { s.uiScale = 200; })},
                       SavedCase{"the smallest UI", with([](DisplaySettings& s) { s.uiScale = 75; })},
+                      SavedCase{"fast graphics", with([](DisplaySettings& s) { s.graphics = platform::GraphicsQuality::Fast; })},
+                      SavedCase{"full graphics", with([](DisplaySettings& s) { s.graphics = platform::GraphicsQuality::Full; })},
                       SavedCase{"every accessibility switch turned",
                                 with([](DisplaySettings& s) { s.wrapText = false, s.colourBlindPalette = true, s.pauseOnFocusLoss = false; })}),
     testsupport::NameFromLabel{});
@@ -105,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"render scale below half", R"({"renderScale": 20})", with([](DisplaySettings& s) { s.renderScale = 50; }), "renderScale"},
         ValueCase{"a switch as a word", R"({"colourBlindPalette": "yes", "wrapText": false})",
                   with([](DisplaySettings& s) { s.wrapText = false; }), "\"colourBlindPalette\" must be true or false"},
+        ValueCase{"graphics chosen", R"({"graphics": "fast"})", with([](DisplaySettings& s) { s.graphics = platform::GraphicsQuality::Fast; }), ""},
+        ValueCase{"graphics not offered", R"({"graphics": "ultra", "uiScale": 125})", with([](DisplaySettings& s) { s.uiScale = 125; }),
+                  "\"graphics\" must be"},
+        ValueCase{"graphics as a number", R"({"graphics": 2})", DisplaySettings{}, "\"graphics\""},
         ValueCase{"a scale as a fraction", R"({"uiScale": 1.5})", DisplaySettings{}, "whole number"},
         ValueCase{"a huge number", R"({"uiScale": 99999999999999})", with([](DisplaySettings& s) { s.uiScale = 200; }), "uiScale"}),
     testsupport::NameFromLabel{});

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "platform/render/detail/gl_shaders.h"
 #include "platform/render/frame_plan.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/procedural_textures.h"
 
 namespace platform::detail {
@@ -52,16 +54,22 @@ struct GlRenderer::Impl {
     GLsizeiptr particleCapacity = 0;
 
     int shadowSize = 0;
+    bool shadowFiltered = true;
     GLuint shadowFbo = 0, shadowTex = 0;
+    std::string rendererName;  // GL_RENDERER
 
     // The reduced-resolution scene target (made on first use, remade on size change).
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  // colour is a texture, depth a renderbuffer
     int sceneWidth = 0, sceneHeight = 0;
+    // The scene target holds the last frame's 3D picture, so a still frame is only shown again.
+    bool sceneKept = false;
+    FrameSignature signature;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     TexturePtr white = makeWhite();
     std::vector<glm::mat4> instanceData;
+    std::vector<std::size_t> litStart, shadowStart;  // each batch's first instance in instanceData
     std::uint64_t frames = 0;
 
     ~Impl() {
@@ -83,10 +91,11 @@ struct GlRenderer::Impl {
         glDeleteRenderbuffers(1, &sceneDepth);
         sceneFbo = sceneColor = sceneDepth = 0;
         sceneWidth = sceneHeight = 0;
+        sceneKept = false;
     }
 
-    // Binds an offscreen colour + depth target of that size; false when the driver refuses it.
-    bool bindSceneTarget(int w, int h) {
+    // Makes the offscreen colour + depth target of that size; false when the driver refuses it.
+    bool makeSceneTarget(int w, int h) {
         if (sceneFbo && (w != sceneWidth || h != sceneHeight)) releaseSceneTarget();
         if (!sceneFbo) {
             glGenFramebuffers(1, &sceneFbo);
@@ -106,14 +115,40 @@ struct GlRenderer::Impl {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
             sceneWidth = w;
             sceneHeight = h;
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (!complete) {
                 releaseSceneTarget();
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 return false;
             }
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         return true;
+    }
+
+    // The shadow map: a depth texture compared in the sampler; filtered, the hardware's 2x2 PCF
+    // (soft edges, four taps), else a single tap.
+    bool makeShadowMap(int size, bool filtered) {
+        shadowSize = size;
+        shadowFiltered = filtered;
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+        // Beyond the map's edges the border depth (far) reads as lit.
+        const float border[] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        signature.forget();  // the kept picture was shaded with the old map
+        return status == GL_FRAMEBUFFER_COMPLETE;
     }
 
     static void release(GpuMesh& m) {
@@ -286,6 +321,33 @@ struct GlRenderer::Impl {
         glDepthFunc(GL_LESS);
     }
 
+    // Shadow map, lit pass, sky and particles into that framebuffer (0: the window's) of that size.
+    void drawScene(const FramePlan& plan, GLuint target, int targetWidth, int targetHeight) {
+        litStart.clear();
+        shadowStart.clear();
+        uploadInstances(plan, litStart, shadowStart);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // +z-forward world seen through a z-flipped view: fronts wind clockwise
+        glDisable(GL_BLEND);
+        if (plan.shadows) shadowPass(plan, shadowStart);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, targetWidth, targetHeight);
+        // The sky fills every pixel the scene leaves, so only depth needs clearing.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        litPass(plan, litStart);
+        skyPass(plan);
+        particlePass(plan);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+
     void particlePass(const FramePlan& plan) {
         if (plan.additive.empty() && plan.alpha.empty()) return;
         glUseProgram(particle);
@@ -373,33 +435,25 @@ bool GlRenderer::init(int shadowMapSize, std::string* error) {
     }
     glBindVertexArray(0);
 
-    // The shadow map: a depth texture compared in the sampler (hardware 2x2 PCF).
-    g.shadowSize = shadowMapSize > 0 ? shadowMapSize : 1024;
+    const GLubyte* name = glGetString(GL_RENDERER);
+    g.rendererName = name ? reinterpret_cast<const char*>(name) : "";
     glGenTextures(1, &g.shadowTex);
-    glBindTexture(GL_TEXTURE_2D, g.shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, g.shadowSize, g.shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Beyond the map's edges the border depth (far) reads as lit.
-    const float border[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &g.shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTex, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    if (!g.makeShadowMap(shadowMapSize > 0 ? shadowMapSize : 1024, true)) {
         if (error) *error = "shadow framebuffer incomplete";
         return false;
     }
     return true;
 }
+
+bool GlRenderer::setShadowMap(int size, bool filtered) {
+    Impl& g = *impl_;
+    if (size <= 0) return true;  // shadows off: the map is kept but not drawn
+    if (size == g.shadowSize && filtered == g.shadowFiltered) return true;
+    return g.makeShadowMap(size, filtered);
+}
+
+const std::string& GlRenderer::rendererName() const { return impl_->rendererName; }
 
 void GlRenderer::draw(const FramePlan& plan, int width, int height, float scale) {
     Impl& g = *impl_;
@@ -414,46 +468,22 @@ void GlRenderer::draw(const FramePlan& plan, int width, int height, float scale)
         return;
     }
 
-    // The scene's own resolution: below full size it goes to the offscreen target.
+    // The scene's own resolution: below full size it goes to the offscreen target. A still
+    // frame goes there too (at any size), so the next still frame only shows it again.
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    const bool offscreen = (w < width || h < height);
-    const auto bindTarget = [&] {
-        if (!offscreen || !g.bindSceneTarget(w, h)) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            return std::pair{width, height};
-        }
-        return std::pair{w, h};
-    };
-
-    std::vector<std::size_t> litStart, shadowStart;
-    g.uploadInstances(plan, litStart, shadowStart);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // +z-forward world seen through a z-flipped view: fronts wind clockwise
-    glDisable(GL_BLEND);
-    if (plan.shadows) g.shadowPass(plan, shadowStart);
-
-    const auto [tw, th] = bindTarget();
-    glViewport(0, 0, tw, th);
-    // The sky fills every pixel the scene leaves, so only depth needs clearing.
-    glClear(GL_DEPTH_BUFFER_BIT);
-    g.litPass(plan, litStart);
-    g.skyPass(plan);
-    g.particlePass(plan);
-
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool still = g.signature.sameAsLast(plan, w, h);
+    const bool reuse = still && g.sceneKept && g.sceneWidth == w && g.sceneHeight == h;
+    const bool offscreen = w < width || h < height || still;
+    if (!reuse) {
+        const bool toTarget = offscreen && g.makeSceneTarget(w, h);
+        g.drawScene(plan, toTarget ? g.sceneFbo : 0, toTarget ? w : width, toTarget ? h : height);
+        g.sceneKept = toTarget;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glViewport(0, 0, width, height);
-    if (tw != width || th != height) {
-        // Stretch the scene over the window (bilinear); the UI is then drawn on top at full size.
+    if (g.sceneKept) {
+        // Stretch (or copy) the scene over the window; the UI is then drawn on top at full size.
         glUseProgram(g.upscale);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, g.sceneColor);
