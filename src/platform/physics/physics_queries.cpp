@@ -52,16 +52,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!proxyPasses(proxy, mask, ignoreTriggers)) return false;
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        bool hit = false;
-        btScalar fraction = 1;
-        btVector3 normal;
-        if (!rayAgainstPlane(*o, from, to, hit, fraction, normal)) return true;
-        // The ground plane: taken here (this callback is the only place that sees it first).
-        if (hit && fraction < m_closestHitFraction) {
-            btCollisionWorld::LocalRayResult result(o, nullptr, normal, fraction);
-            const_cast<RayCallback*>(this)->addSingleResult(result, true);
-        }
-        return false;
+        return planeLeftToBullet(*const_cast<RayCallback*>(this), *o, from, to);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {

@@ -26,4 +26,20 @@ inline bool rayAgainstPlane(const btCollisionObject& o, const btVector3& from, c
     return true;
 }
 
+// For a ray callback's needsCollision: a ground plane is met here, where the callback sees it
+// first, and handed to its addSingleResult when nearer than what it holds; false then (Bullet
+// must not test the plane again). True for any other object, which Bullet tests as usual.
+template <class Callback>
+bool planeLeftToBullet(Callback& cb, const btCollisionObject& o, const btVector3& from, const btVector3& to) {
+    bool hit = false;
+    btScalar fraction = 1;
+    btVector3 normal;
+    if (!rayAgainstPlane(o, from, to, hit, fraction, normal)) return true;
+    if (hit && fraction < cb.m_closestHitFraction) {
+        btCollisionWorld::LocalRayResult result(&o, nullptr, normal, fraction);
+        cb.addSingleResult(result, true);
+    }
+    return false;
+}
+
 }  // namespace platform::detail

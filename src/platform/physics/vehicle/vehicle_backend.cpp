@@ -31,16 +31,7 @@ public:
                 if (!r || r == car || r->trigger) return false;
                 if (r->rigidbody && r->rigidbody == car->rigidbody) return false;
                 if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-                bool hit = false;
-                btScalar fraction = 1;
-                btVector3 normal;
-                if (!rayAgainstPlane(*o, m_rayFromWorld, m_rayToWorld, hit, fraction, normal)) return true;
-                // The ground plane: taken here (this callback is the only place that sees it first).
-                if (hit && fraction < m_closestHitFraction) {
-                    btCollisionWorld::LocalRayResult result(o, nullptr, normal, fraction);
-                    const_cast<Callback*>(this)->addSingleResult(result, true);
-                }
-                return false;
+                return planeLeftToBullet(*const_cast<Callback*>(this), *o, m_rayFromWorld, m_rayToWorld);
             }
         } cb(from, to, &car_);
         world_.rayTest(from, to, cb);
